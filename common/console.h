@@ -1,0 +1,24 @@
+// The two text-screen operations and formatted printing on the console.
+// Texts printed to standard output show at once, also without a newline.
+#pragma once
+
+#include <string>
+
+namespace weft {
+
+// Returns the text that printf would print for `format` and its arguments.
+std::string format(const char* format, ...) __attribute__((format(printf, 1, 2)));
+
+// Prints formatted text on standard output.
+void print(const char* format, ...) __attribute__((format(printf, 1, 2)));
+
+// Clears the screen and puts the cursor on row 1, column 1.
+void clear_screen();
+// Moves the cursor to `row` and `column`, both counted from 1.
+void place_cursor(int row, int column);
+
+// Prints "<prefix>: <system message for the current error>\n" on standard
+// error: the report of a failed read or write.
+void report_stream_error(const std::string& prefix);
+
+}  // namespace weft

@@ -1,0 +1,20 @@
+// The table of names both programs fill from a list file: entries in slots 1
+// to 15 in list order; slot 0 is never an entry (the tiler keeps its page
+// title there).
+#pragma once
+
+#include <array>
+#include <string>
+
+namespace weft {
+
+constexpr int kMaxEntries = 15;
+// A list file is read at most this many characters at a time, so a name read
+// from a list has at most 79 characters.
+constexpr std::size_t kListReadLimit = 79;
+
+struct ListTable {
+    std::array<std::string, kMaxEntries + 1> slots;
+};
+
+}  // namespace weft

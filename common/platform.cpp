@@ -1,0 +1,379 @@
+#include "common/platform.h"
+
+#include <dirent.h>
+#include <sys/stat.h>
+#include <termios.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cerrno>
+#include <csignal>
+#include <cstdlib>
+#include <cstring>
+#include <ctime>
+#include <vector>
+
+namespace platform {
+
+// ---- Ctrl-Break checking flag -------------------------------------------
+
+namespace {
+
+// The flag where no terminal carries it: a process-level value that starts
+// off, as a fresh MS-DOS session would have it.
+std::uint8_t process_break_flag = 0;
+
+// True when the flag lives in the terminal: standard input is a terminal and
+// this process belongs to its foreground process group (only then may we
+// change its modes without being stopped).
+bool terminal_carries_flag() {
+    return isatty(STDIN_FILENO) && tcgetpgrp(STDIN_FILENO) == getpgrp();
+}
+
+}  // namespace
+
+std::uint8_t get_break_flag() {
+    termios modes{};
+    if (terminal_carries_flag() && tcgetattr(STDIN_FILENO, &modes) == 0) {
+        return (modes.c_lflag & ISIG) ? 1 : 0;
+    }
+    return process_break_flag;
+}
+
+void set_break_flag(std::uint8_t value) {
+    termios modes{};
+    if (terminal_carries_flag() && tcgetattr(STDIN_FILENO, &modes) == 0) {
+        if (value) {
+            modes.c_lflag |= ISIG;
+        } else {
+            modes.c_lflag &= ~static_cast<tcflag_t>(ISIG);
+        }
+        tcsetattr(STDIN_FILENO, TCSANOW, &modes);
+        return;
+    }
+    process_break_flag = value ? 1 : 0;
+}
+
+// ---- Interrupt ----------------------------------------------------------
+
+namespace {
+
+// The interrupt record: set by the signal handler, read by the layer.
+volatile std::sig_atomic_t interrupt_signal = 0;
+InterruptAction interrupt_action = nullptr;
+
+extern "C" void record_interrupt(int signal_number) { interrupt_signal = signal_number; }
+
+}  // namespace
+
+void install_interrupt_handler(InterruptAction action) {
+    interrupt_action = action;
+    struct sigaction handling {};
+    handling.sa_handler = record_interrupt;
+    sigemptyset(&handling.sa_mask);
+    handling.sa_flags = 0;  // no SA_RESTART: a blocked read returns EINTR
+    sigaction(SIGINT, &handling, nullptr);
+}
+
+void ignore_interrupts() { std::signal(SIGINT, SIG_IGN); }
+
+void poll_interrupt() {
+    if (interrupt_signal != 0 && interrupt_action != nullptr) {
+        int signal_number = interrupt_signal;
+        interrupt_signal = 0;
+        interrupt_action(signal_number);
+    }
+}
+
+// ---- Process end --------------------------------------------------------
+
+void flush_all_streams() { std::fflush(nullptr); }
+
+void exit_process(int status) { std::exit(status); }
+
+// ---- File names ---------------------------------------------------------
+
+namespace {
+
+char lower_ascii(char c) { return (c >= 'A' && c <= 'Z') ? static_cast<char>(c - 'A' + 'a') : c; }
+
+bool equal_ignoring_case(std::string_view a, std::string_view b) {
+    if (a.size() != b.size()) {
+        return false;
+    }
+    for (std::size_t i = 0; i < a.size(); ++i) {
+        if (lower_ascii(a[i]) != lower_ascii(b[i])) {
+            return false;
+        }
+    }
+    return true;
+}
+
+bool exists(const std::string& path) {
+    struct stat info {};
+    return lstat(path.c_str(), &info) == 0;
+}
+
+// Returns the entry of `directory` that equals `component` ignoring case, the
+// first in byte order, or nothing.
+std::optional<std::string> find_case_variant(const std::string& directory,
+                                             std::string_view component) {
+    DIR* listing = opendir(directory.empty() ? "." : directory.c_str());
+    if (listing == nullptr) {
+        return std::nullopt;
+    }
+    std::optional<std::string> best;
+    while (dirent* entry = readdir(listing)) {
+        std::string_view candidate = entry->d_name;
+        if (equal_ignoring_case(candidate, component) && (!best || candidate < *best)) {
+            best = std::string(candidate);
+        }
+    }
+    closedir(listing);
+    return best;
+}
+
+}  // namespace
+
+std::string resolve_name(std::string_view name, bool keep_last) {
+    std::string path(name);
+    std::replace(path.begin(), path.end(), '\\', '/');
+
+    std::size_t start = (!path.empty() && path[0] == '/') ? 1 : 0;
+    std::string resolved(start, '/');
+    while (start <= path.size()) {
+        std::size_t end = path.find('/', start);
+        bool last = end == std::string::npos;
+        if (last) {
+            end = path.size();
+        }
+        std::string component = path.substr(start, end - start);
+        std::string directory = resolved;
+        std::string candidate = resolved;
+        candidate += component;
+        bool look_up = !component.empty() && component != "." && component != ".." &&
+                       !(last && keep_last) && !exists(candidate);
+        if (look_up) {
+            if (auto variant = find_case_variant(directory, component)) {
+                candidate = resolved;
+                candidate += *variant;
+            }
+        }
+        resolved = candidate;
+        if (last) {
+            break;
+        }
+        resolved += '/';
+        start = end + 1;
+    }
+    return resolved;
+}
+
+std::string current_directory() {
+    std::vector<char> buffer(256);
+    while (getcwd(buffer.data(), buffer.size()) == nullptr) {
+        if (errno != ERANGE) {
+            return std::string();
+        }
+        buffer.resize(buffer.size() * 2);
+    }
+    return std::string(buffer.data());
+}
+
+// ---- Streams ------------------------------------------------------------
+
+namespace {
+
+// The checks every operation makes around its work.
+struct InterruptPoint {
+    InterruptPoint() { poll_interrupt(); }
+    ~InterruptPoint() { poll_interrupt(); }
+};
+
+constexpr int kTextEnd = 0x1A;  // Ctrl-Z: the end of a text file
+
+}  // namespace
+
+bool open_stream(Stream& stream, std::string_view name, OpenMode mode) {
+    InterruptPoint check;
+    bool writing = mode == OpenMode::write_binary;
+    std::string path = resolve_name(name, writing);
+    stream = Stream{};
+    stream.text = mode == OpenMode::read_text;
+    stream.file = std::fopen(path.c_str(), writing ? "wb" : "rb");
+    return stream.file != nullptr;
+}
+
+bool close_stream(Stream& stream) {
+    InterruptPoint check;
+    if (stream.file == nullptr) {
+        return true;
+    }
+    bool fine = !std::ferror(stream.file);
+    fine = std::fclose(stream.file) == 0 && fine;
+    stream.file = nullptr;
+    return fine;
+}
+
+bool stream_error(const Stream& stream) {
+    return stream.file != nullptr && std::ferror(stream.file) != 0;
+}
+
+bool same_file(const Stream& stream, std::string_view name) {
+    struct stat open_file {};
+    struct stat named_file {};
+    std::string path = resolve_name(name, true);
+    return fstat(fileno(stream.file), &open_file) == 0 && stat(path.c_str(), &named_file) == 0 &&
+           open_file.st_dev == named_file.st_dev && open_file.st_ino == named_file.st_ino;
+}
+
+std::size_t read_block(Stream& stream, void* data, std::size_t size) {
+    InterruptPoint check;
+    return std::fread(data, 1, size, stream.file);
+}
+
+int read_byte(Stream& stream) {
+    InterruptPoint check;
+    return std::getc(stream.file);
+}
+
+void unread_byte(Stream& stream, int byte) {
+    if (byte != EOF) {
+        std::ungetc(byte, stream.file);
+    }
+}
+
+void write_block(Stream& stream, const void* data, std::size_t size) {
+    InterruptPoint check;
+    if (size > 0) {
+        std::fwrite(data, 1, size, stream.file);
+    }
+}
+
+namespace {
+
+// Returns the next character of a text-mode stream, or -1 at its end.
+int read_text_char(Stream& stream) {
+    if (stream.text_ended) {
+        return EOF;
+    }
+    int c = std::getc(stream.file);
+    if (c == kTextEnd) {
+        stream.text_ended = true;
+        return EOF;
+    }
+    if (c == '\r') {
+        int next = std::getc(stream.file);
+        if (next == '\n') {
+            return '\n';
+        }
+        if (next != EOF) {
+            std::ungetc(next, stream.file);
+        }
+    }
+    return c;
+}
+
+}  // namespace
+
+std::optional<std::string> read_text_piece(Stream& stream, std::size_t max_chars) {
+    InterruptPoint check;
+    std::string piece;
+    while (piece.size() < max_chars) {
+        int c = read_text_char(stream);
+        if (c == EOF) {
+            break;
+        }
+        piece += static_cast<char>(c);
+        if (c == '\n') {
+            break;
+        }
+    }
+    if (piece.empty()) {
+        return std::nullopt;
+    }
+    return piece;
+}
+
+// ---- Console ------------------------------------------------------------
+
+bool console_is_terminal() { return isatty(STDOUT_FILENO) != 0; }
+
+void console_write(std::string_view text) {
+    InterruptPoint check;
+    std::fwrite(text.data(), 1, text.size(), stdout);
+    std::fflush(stdout);
+}
+
+void console_write_error(std::string_view text) {
+    InterruptPoint check;
+    std::fwrite(text.data(), 1, text.size(), stderr);
+    std::fflush(stderr);
+}
+
+namespace {
+
+// Returns the next byte of standard input, or -1 at its end. A read broken
+// off by SIGINT is carried out as the interrupt here.
+int read_console_byte() {
+    for (;;) {
+        poll_interrupt();
+        int c = std::getc(stdin);
+        if (c != EOF || !std::ferror(stdin) || errno != EINTR) {
+            return c;
+        }
+        std::clearerr(stdin);
+    }
+}
+
+bool is_word_gap(int c) { return c == ' ' || c == '\t' || c == '\n'; }
+
+}  // namespace
+
+std::optional<std::string> console_read_line() {
+    InterruptPoint check;
+    std::string line;
+    int c = read_console_byte();
+    if (c == EOF) {
+        return std::nullopt;
+    }
+    while (c != EOF && c != '\n') {
+        line += static_cast<char>(c);
+        c = read_console_byte();
+    }
+    return line;
+}
+
+std::optional<std::string> console_read_word() {
+    InterruptPoint check;
+    int c = read_console_byte();
+    while (c != EOF && is_word_gap(c)) {
+        c = read_console_byte();
+    }
+    if (c == EOF) {
+        return std::nullopt;
+    }
+    std::string word;
+    while (c != EOF && !is_word_gap(c)) {
+        word += static_cast<char>(c);
+        c = read_console_byte();
+    }
+    if (c != EOF) {
+        std::ungetc(c, stdin);
+    }
+    return word;
+}
+
+// ---- Clock --------------------------------------------------------------
+
+LocalTime local_time() {
+    std::time_t now = std::time(nullptr);
+    std::tm parts{};
+    localtime_r(&now, &parts);
+    return LocalTime{parts.tm_hour, parts.tm_min,     parts.tm_sec,
+                     parts.tm_mon + 1, parts.tm_mday, parts.tm_year + 1900};
+}
+
+std::string error_text() { return std::strerror(errno); }
+
+}  // namespace platform

@@ -1,0 +1,141 @@
+// The platform layer: everything the two programs need of the operating
+// system, in one place. The programs were designed for MS-DOS; on POSIX this
+// layer provides the same services:
+//
+//  - the Ctrl-Break checking flag, mapped onto the controlling terminal's ISIG
+//    flag (which, like BREAK, outlives the program) when standard input is a
+//    terminal of the foreground process group, else onto a process-level value
+//    that starts off;
+//  - SIGINT, whose handler only records the signal. Every console and file
+//    operation below checks that record before and after it works and carries
+//    out the interrupt action there, which is where MS-DOS would deliver it.
+//    The handler is installed without SA_RESTART, so a blocking read at a
+//    prompt returns;
+//  - file names that are case-blind as on MS-DOS, with the backslash and the
+//    slash both separators;
+//  - text-mode reading of list files (CR before LF dropped, byte 1A ends the
+//    file);
+//  - a console on standard output whose texts show at once.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <cstdio>
+#include <optional>
+#include <string>
+#include <string_view>
+
+namespace platform {
+
+// ---- Ctrl-Break checking flag -------------------------------------------
+
+// Returns the current checking flag: 0 off, 1 on.
+std::uint8_t get_break_flag();
+// Makes the checking flag `value` (0 off, 1 on).
+void set_break_flag(std::uint8_t value);
+
+// ---- Interrupt ----------------------------------------------------------
+
+using InterruptAction = void (*)(int signal_number);
+
+// Installs a SIGINT handler that records the signal; the next layer
+// operation then calls `action` (which must not return).
+void install_interrupt_handler(InterruptAction action);
+// Makes SIGINT ignored from now on.
+void ignore_interrupts();
+// Carries out the recorded interrupt, if any. Called by every operation of
+// the layer; callers with long stretches of pure computation may call it too.
+void poll_interrupt();
+
+// ---- Process end --------------------------------------------------------
+
+// Writes out every buffered output stream (the files stay open until exit).
+void flush_all_streams();
+// Ends the process with `status`; buffered output is written out and every
+// open file is closed.
+[[noreturn]] void exit_process(int status);
+
+// ---- File names ---------------------------------------------------------
+
+// True for a path separator: the backslash of the original system, and the
+// slash of POSIX.
+inline bool is_separator(char c) { return c == '\\' || c == '/'; }
+
+// Returns the path that `name` names on this file system: backslashes become
+// slashes, and every component that does not exist as spelled is looked up in
+// its directory ignoring the case of A-Z (the exact spelling wins; among
+// several case-variants the first in byte order). With `keep_last` the last
+// component is left as spelled (a file about to be created).
+std::string resolve_name(std::string_view name, bool keep_last = false);
+
+// Returns the absolute current working directory, or an empty string when it
+// cannot be determined.
+std::string current_directory();
+
+// ---- Streams ------------------------------------------------------------
+
+struct Stream {
+    std::FILE* file = nullptr;
+    bool text = false;       // text mode: CR before LF dropped, 1A ends the file
+    bool text_ended = false; // a 1A byte was met
+};
+
+enum class OpenMode { read_binary, read_text, write_binary };
+
+// Opens `name` (resolved case-blind) and returns whether it worked; on
+// failure errno tells why.
+bool open_stream(Stream& stream, std::string_view name, OpenMode mode);
+// Closes the stream and returns false when buffered output could not be
+// written out.
+bool close_stream(Stream& stream);
+// True when the stream's error indicator is set.
+bool stream_error(const Stream& stream);
+// True when the open stream and the file `name` would name (if it exists) are
+// the same file.
+bool same_file(const Stream& stream, std::string_view name);
+
+// Reads up to `size` bytes and returns how many arrived.
+std::size_t read_block(Stream& stream, void* data, std::size_t size);
+// Returns the next byte, or -1 at the end of the file or on an error.
+int read_byte(Stream& stream);
+// Puts back one byte that read_byte returned.
+void unread_byte(Stream& stream, int byte);
+// Writes `size` bytes; failures show in the error indicator.
+void write_block(Stream& stream, const void* data, std::size_t size);
+inline void write_text(Stream& stream, std::string_view text) {
+    write_block(stream, text.data(), text.size());
+}
+
+// Reads the rest of the current line of a text-mode stream, at most
+// `max_chars` characters, including its line feed if that fits. Returns
+// nothing at the end of the file when no character could be read.
+std::optional<std::string> read_text_piece(Stream& stream, std::size_t max_chars);
+
+// ---- Console ------------------------------------------------------------
+
+// True when standard output is a terminal.
+bool console_is_terminal();
+// Prints `text` on standard output; it shows at once.
+void console_write(std::string_view text);
+// Prints `text` on standard error.
+void console_write_error(std::string_view text);
+// Reads one line from standard input without its line end; nothing when the
+// input ended before any character.
+std::optional<std::string> console_read_line();
+// Skips blanks, tabs and newlines, then reads one word up to the next blank,
+// tab or newline, which stays unread; nothing when the input ended first.
+std::optional<std::string> console_read_word();
+
+// ---- Clock --------------------------------------------------------------
+
+struct LocalTime {
+    int hour, minute, second;  // 24-hour clock
+    int month, day, year;      // month 1-12, full year
+};
+// Returns the system clock's local time of day and date.
+LocalTime local_time();
+
+// Returns the system's message text for the current error number.
+std::string error_text();
+
+}  // namespace platform

@@ -1,0 +1,158 @@
+#include "converter/converter.h"
+
+#include <algorithm>
+#include <vector>
+
+#include "common/break_guard.h"
+#include "common/console.h"
+#include "common/echo_list.h"
+#include "common/names.h"
+#include "common/platform.h"
+#include "common/raster_header.h"
+#include "converter/list_file.h"
+#include "converter/messages.h"
+#include "converter/output_name.h"
+
+namespace weft {
+
+namespace text = converter_text;
+
+namespace {
+
+constexpr int kStatusRow = 14;
+constexpr int kStatusColumn = 5;
+constexpr int kProgressColumn = 55;
+// The progress mark follows bit 4 of the row number: shown for rows 0 to 15,
+// blanked for 16 to 31, and so on.
+constexpr int kProgressBit = 16;
+
+[[noreturn]] void fail(const char* message, const std::string& name) {
+    print(message, name.c_str());
+    error_exit();
+}
+
+[[noreturn]] void fail_stream(const char* prefix) {
+    report_stream_error(prefix);
+    error_exit();
+}
+
+// Returns one answer line; standard input that ends before any answer ends
+// the run, since no name can be made of it.
+std::string ask(const char* prompt) {
+    print("%s", prompt);
+    auto answer = platform::console_read_line();
+    if (!answer) {
+        print("%s", text::kNoAnswer);
+        error_exit();
+    }
+    return *answer;
+}
+
+void show_progress(int row, int& progress_state) {
+    int bit = row & kProgressBit;
+    if (bit != progress_state) {
+        progress_state = bit;
+        place_cursor(kStatusRow, kProgressColumn);
+        print("%s", bit == 0 ? text::kProgressOn : text::kProgressOff);
+    }
+}
+
+// Copies `height` row records from the raster stream into the TIFF stream:
+// each record's command prefix is dropped and its width / 8 data bytes are
+// written as one TIFF row. Rows past the end of a short file are white.
+void copy_rows(platform::Stream& raster, platform::Stream& tiff, int width, int height) {
+    const std::size_t data_bytes = static_cast<std::size_t>(width / 8);
+    std::vector<std::uint8_t> prefix(kRowPrefixBytes);
+    std::vector<std::uint8_t> row(static_cast<std::size_t>(tiff_row_bytes(width)), 0);
+    int progress_state = kProgressBit;
+    for (int r = 0; r < height; ++r) {
+        platform::read_block(raster, prefix.data(), prefix.size());
+        std::size_t got = platform::read_block(raster, row.data(), data_bytes);
+        std::fill(row.begin() + static_cast<std::ptrdiff_t>(got), row.end(), 0);
+        if (platform::stream_error(raster)) {
+            fail_stream(text::kInputFailed);
+        }
+        platform::write_block(tiff, row.data(), row.size());
+        if (platform::stream_error(tiff)) {
+            fail_stream(text::kOutputFailed);
+        }
+        show_progress(r, progress_state);
+    }
+}
+
+}  // namespace
+
+ConverterInputs take_inputs(int argc, char** argv) {
+    ConverterInputs inputs;
+    if (argc < 2) {
+        clear_screen();
+        print("%s%s%s%s%s", text::kBanner, text::kHelp1, text::kHelp2, text::kHelp3, text::kHelp4);
+        inputs.input_name = ask(text::kAskInput);
+        inputs.output_path = ask(text::kAskOutputPath);
+    } else {
+        inputs.input_name = argv[1];
+        if (argc > 2) {
+            inputs.output_path = argv[2];
+        }
+    }
+    return inputs;
+}
+
+int fill_list_table(const std::string& input_name, ListTable& table) {
+    if (input_name.find(".lst") == std::string::npos) {
+        table.slots[1] = input_name;
+        return 1;
+    }
+    platform::Stream list;
+    if (!platform::open_stream(list, input_name, platform::OpenMode::read_text)) {
+        fail(text::kCannotOpen, input_name);
+    }
+    int count = read_list_entries(list, table);
+    if (count > 0) {
+        echo_list(table, count);
+    }
+    platform::close_stream(list);
+    return count;
+}
+
+void convert_file(const std::string& entry, const std::string& output_path, TiffHeader& tiff) {
+    platform::Stream raster;
+    if (!platform::open_stream(raster, entry, platform::OpenMode::read_binary)) {
+        fail(text::kCannotOpen, entry);
+    }
+    place_cursor(kStatusRow, kStatusColumn);
+    print(text::kStatusFile, entry.c_str());
+
+    RasterHeader header;
+    int count = read_full_header(raster, header);
+    if (!check_header(header, count)) {
+        fail(text::kNotRaster, entry);
+    }
+    if (header.width < 0 || header.height < 0) {
+        print(text::kNegativeSize, entry.c_str(), header.width, header.height);
+        error_exit();
+    }
+    patch_tiff_header(tiff, header.width, header.height, header.resolution);
+
+    std::string output_name = output_path;
+    output_name += base_name(entry);
+    output_name += output_extension(header.width, header.height);
+    if (platform::same_file(raster, output_name)) {
+        fail(text::kOutputIsInput, output_name);
+    }
+    platform::Stream output;
+    if (!platform::open_stream(output, output_name, platform::OpenMode::write_binary)) {
+        fail(text::kCannotOpen, output_name);
+    }
+    platform::write_block(output, tiff.data(), tiff.size());
+    copy_rows(raster, output, header.width, header.height);
+
+    platform::close_stream(raster);
+    // Data still buffered is written out here; a failure would otherwise
+    // leave a short file behind a complete run.
+    if (!platform::close_stream(output)) {
+        fail_stream(text::kOutputFailed);
+    }
+}
+
+}  // namespace weft

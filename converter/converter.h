@@ -1,0 +1,30 @@
+// The converter's run: inputs, the table of raster files, and the
+// conversion of one raster file into a TIFF file.
+#pragma once
+
+#include <string>
+
+#include "common/list_table.h"
+#include "converter/tiff_header.h"
+
+namespace weft {
+
+struct ConverterInputs {
+    std::string input_name;   // a raster file or a list file, as given
+    std::string output_path;  // the output directory as given; empty for the current one
+};
+
+// Returns the input name and output path from the command line or, when
+// there are no arguments, from the help text and the two prompts.
+ConverterInputs take_inputs(int argc, char** argv);
+
+// Fills `table` with the raster files to convert and returns their count:
+// the entries of a list file (a name containing ".lst"), echoed, or else the
+// name itself. Ends the run when a list file cannot be opened.
+int fill_list_table(const std::string& input_name, ListTable& table);
+
+// Converts the raster file `entry` into a TIFF file in `output_path`, showing
+// it on the status line. Ends the run on any error.
+void convert_file(const std::string& entry, const std::string& output_path, TiffHeader& tiff);
+
+}  // namespace weft

@@ -1,0 +1,26 @@
+// weftconv: converts LaserJet raster files, one or a list of up to 15, into
+// uncompressed one-bit TIFF files in an output directory.
+#include "common/break_guard.h"
+#include "common/console.h"
+#include "common/names.h"
+#include "common/platform.h"
+#include "converter/converter.h"
+#include "converter/messages.h"
+#include "converter/output_name.h"
+
+int main(int argc, char** argv) {
+    weft::start_protocol();
+    weft::TiffHeader tiff = weft::make_tiff_header();
+    weft::ConverterInputs inputs = weft::take_inputs(argc, argv);
+    weft::clear_screen();
+
+    std::string output_path =
+        weft::settle_output_path(inputs.output_path, platform::current_directory());
+    weft::ListTable table;
+    int count = weft::fill_list_table(weft::lowercase_ascii(inputs.input_name), table);
+    for (int i = 1; i <= count; ++i) {
+        weft::convert_file(table.slots[i], output_path, tiff);
+    }
+    weft::print("%s", weft::converter_text::kEndOfRun);
+    weft::end_protocol();
+}
