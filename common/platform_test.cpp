@@ -1,0 +1,129 @@
+#include "common/platform.h"
+
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+
+namespace {
+
+namespace fs = std::filesystem;
+
+// A temporary directory holding a few files whose names differ in case.
+struct NameTree {
+    fs::path root;
+    NameTree() {
+        char pattern[] = "/tmp/weft-names-XXXXXX";
+        root = mkdtemp(pattern);
+        fs::create_directories(root / "HpDir");
+        for (const char* name : {"HpDir/myplot.hp1", "HpDir/Both.hp1", "HpDir/BOTH.HP1",
+                                 "HpDir/both.HP1"}) {
+            std::ofstream(root / name) << name;
+        }
+    }
+    ~NameTree() { fs::remove_all(root); }
+};
+
+TEST(ResolveName, CaseBlindComponents) {
+    NameTree tree;
+    const std::string base = tree.root.string() + "/";
+    struct Case {
+        const char* name;
+        const char* resolved;
+        bool keep_last;
+    } cases[] = {
+        // Upper-case name of a lower-case file, backslash separators.
+        {"HPDIR\\MYPLOT.HP1", "HpDir/myplot.hp1", false},
+        // The exact spelling wins over its case-variants.
+        {"hpdir/Both.hp1", "HpDir/Both.hp1", false},
+        // Among several variants, the first in byte order.
+        {"hpdir/bOTH.hp1", "HpDir/BOTH.HP1", false},
+        // A missing file keeps its spelling.
+        {"hpdir/NEW.TF1", "HpDir/NEW.TF1", false},
+        // A file to be created keeps its last component as built.
+        {"HPDIR/MYPLOT.HP1", "HpDir/MYPLOT.HP1", true},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(platform::resolve_name(base + c.name, c.keep_last), base + c.resolved) << c.name;
+    }
+}
+
+TEST(ResolveName, RelativeAndDotComponents) {
+    EXPECT_EQ(platform::resolve_name(".\\x\\..\\y"), "./x/../y");
+    EXPECT_EQ(platform::resolve_name(""), "");
+}
+
+// Writes `bytes` to a temporary file and opens it as a text-mode list.
+struct TextFile {
+    std::string path;
+    platform::Stream stream;
+    explicit TextFile(const std::string& bytes) {
+        char pattern[] = "/tmp/weft-text-XXXXXX";
+        int fd = mkstemp(pattern);
+        path = pattern;
+        EXPECT_EQ(write(fd, bytes.data(), bytes.size()), static_cast<ssize_t>(bytes.size()));
+        close(fd);
+        EXPECT_TRUE(platform::open_stream(stream, path, platform::OpenMode::read_text));
+    }
+    ~TextFile() {
+        platform::close_stream(stream);
+        std::remove(path.c_str());
+    }
+    std::vector<std::string> pieces(std::size_t limit) {
+        std::vector<std::string> all;
+        while (auto piece = platform::read_text_piece(stream, limit)) {
+            all.push_back(*piece);
+        }
+        return all;
+    }
+};
+
+TEST(ReadTextPiece, TextMode) {
+    using Pieces = std::vector<std::string>;
+    struct Case {
+        const char* what;
+        std::string bytes;
+        std::size_t limit;
+        Pieces pieces;
+    } cases[] = {
+        {"CR LF becomes LF", "a\r\nb\r\n", 79, {"a\n", "b\n"}},
+        {"a lone CR stays", "a\rb\n\r", 79, {"a\rb\n", "\r"}},
+        {"1A ends the file", "a\n\x1a" "b\n", 79, {"a\n"}},
+        {"a long line goes on in pieces", "abcdefg\n", 3, {"abc", "def", "g\n"}},
+        {"exactly the limit, then its line feed", "abc\nd", 3, {"abc", "\n", "d"}},
+        {"CR LF across the limit", "ab\r\n", 2, {"ab", "\n"}},
+        {"empty", "", 79, {}},
+    };
+    for (const Case& c : cases) {
+        TextFile file(c.bytes);
+        EXPECT_EQ(file.pieces(c.limit), c.pieces) << c.what;
+    }
+}
+
+TEST(Streams, SameFileSeesThroughCaseAndLinks) {
+    NameTree tree;
+    platform::Stream input;
+    ASSERT_TRUE(platform::open_stream(input, (tree.root / "HPDIR/MYPLOT.HP1").string(),
+                                      platform::OpenMode::read_binary));
+    fs::create_symlink(tree.root / "HpDir/myplot.hp1", tree.root / "link.tf1");
+    EXPECT_TRUE(platform::same_file(input, (tree.root / "HpDir/myplot.hp1").string()));
+    EXPECT_TRUE(platform::same_file(input, (tree.root / "link.tf1").string()));
+    EXPECT_FALSE(platform::same_file(input, (tree.root / "HpDir/Both.hp1").string()));
+    EXPECT_FALSE(platform::same_file(input, (tree.root / "absent.tf1").string()));
+    platform::close_stream(input);
+}
+
+TEST(BreakFlag, SetThenGet) {
+    std::uint8_t before = platform::get_break_flag();
+    platform::set_break_flag(1);
+    EXPECT_EQ(platform::get_break_flag(), 1);
+    platform::set_break_flag(0);
+    EXPECT_EQ(platform::get_break_flag(), 0);
+    platform::set_break_flag(before);
+}
+
+}  // namespace
