@@ -1,0 +1,25 @@
+#!/bin/sh
+# Installs, with apt-get, what building and testing need and a fresh machine
+# may lack: the compiler and CMake, GoogleTest, and the outside TIFF readers
+# the tests decode the converter's files with (libtiff's tools and netpbm).
+set -e
+missing=""
+command -v cmake >/dev/null 2>&1 || missing="$missing cmake"
+command -v g++ >/dev/null 2>&1 || missing="$missing g++"
+command -v make >/dev/null 2>&1 || missing="$missing make"
+[ -f /usr/include/gtest/gtest.h ] || missing="$missing libgtest-dev"
+command -v tiffinfo >/dev/null 2>&1 || missing="$missing libtiff-tools"
+command -v tifftopnm >/dev/null 2>&1 || missing="$missing netpbm"
+[ -z "$missing" ] && exit 0
+
+if [ "$(id -u)" = 0 ]; then
+    as_root=""
+elif command -v sudo >/dev/null 2>&1; then
+    as_root="sudo"
+else
+    echo "Please install:$missing" >&2
+    exit 1
+fi
+echo "Installing:$missing"
+$as_root apt-get update -qq
+DEBIAN_FRONTEND=noninteractive $as_root apt-get install -y -qq $missing >/dev/null
