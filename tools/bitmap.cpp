@@ -49,4 +49,15 @@ std::string packed_row(const Bitmap& bitmap, int y, int byte_count) {
     return row;
 }
 
+Bitmap bitmap_from_rows(const std::vector<std::string>& rows) {
+    Bitmap bitmap = blank_bitmap(static_cast<int>(rows[0].size()), static_cast<int>(rows.size()));
+    for (int y = 0; y < bitmap.height; ++y) {
+        for (int x = 0; x < bitmap.width; ++x) {
+            set_dot(bitmap, x, y,
+                    rows[static_cast<std::size_t>(y)][static_cast<std::size_t>(x)] == '#');
+        }
+    }
+    return bitmap;
+}
+
 }  // namespace tools

@@ -32,4 +32,7 @@ void set_dot(Bitmap& bitmap, int x, int y, bool black = true);
 // come out white.
 std::string packed_row(const Bitmap& bitmap, int y, int byte_count);
 
+// Returns the bitmap drawn by `rows`, one string per row, '#' a black dot.
+Bitmap bitmap_from_rows(const std::vector<std::string>& rows);
+
 }  // namespace tools

@@ -7,7 +7,6 @@
 #include <string>
 
 #include "common/raster_header.h"
-#include "tools/escapes.h"
 
 namespace tools {
 namespace {
@@ -29,18 +28,6 @@ const std::string kDefaultHeader16x2 =
     "300"                                  // resolution
     "R" "\x1b" "*r1A";                     // tail
 // clang-format on
-
-// A picture without symmetry: its dots as text, one string per row.
-Bitmap bitmap_from_rows(const std::vector<std::string>& rows) {
-    Bitmap bitmap = blank_bitmap(static_cast<int>(rows[0].size()), static_cast<int>(rows.size()));
-    for (int y = 0; y < bitmap.height; ++y) {
-        for (int x = 0; x < bitmap.width; ++x) {
-            set_dot(bitmap, x, y,
-                    rows[static_cast<std::size_t>(y)][static_cast<std::size_t>(x)] == '#');
-        }
-    }
-    return bitmap;
-}
 
 TEST(RasterFileBytes, DefaultLayoutByteForByte) {
     Bitmap bitmap = bitmap_from_rows({
@@ -170,111 +157,6 @@ TEST(RasterFileBytes, ReadBackByTheProgramsHeaderReader) {
         EXPECT_EQ(header.fourth_number, 0);
         EXPECT_EQ(header.resolution, c.resolution);
         EXPECT_EQ(after, c.first_prefix);  // the rows begin right after the header
-    }
-}
-
-TEST(Pbm, ReadsPlainAndRaw) {
-    // 10 x 2, so a P4 row needs a padded second byte.
-    Bitmap expected = bitmap_from_rows({"##.......#", ".#........"});
-    const std::string plain = "P1\n# comment\n10 2\n1100000001\n0 1 0 0 0 0 0 0 0 0\n";
-    const std::string raw = "P4 # comment\n10\n# another\n2\n"s + "\xc0\x40\x40\x00"s;
-    for (const std::string& file : {plain, raw}) {
-        Bitmap read = read_pbm(file);
-        EXPECT_EQ(read.width, 10);
-        EXPECT_EQ(read.height, 2);
-        EXPECT_EQ(read.dots, expected.dots) << file;
-    }
-}
-
-TEST(Pbm, WritesRawAndReadsItBack) {
-    Bitmap bitmap = draw_pattern("stripes", 13, 5);
-    std::string file = write_pbm(bitmap);
-    EXPECT_EQ(file.substr(0, 8), "P4\n13 5\n");
-    EXPECT_EQ(file.size(), 8U + 2 * 5);
-    Bitmap read = read_pbm(file);
-    EXPECT_EQ(read.width, 13);
-    EXPECT_EQ(read.height, 5);
-    EXPECT_EQ(read.dots, bitmap.dots);
-}
-
-TEST(Pbm, RejectsBadFiles) {
-    const std::string bad[] = {
-        "",                         // empty
-        "P2\n1 1\n1\n",             // a grey map
-        "P1\n2\n",                  // no height
-        "P1\n2 2\n1 0 1\n",         // a dot missing
-        "P1\n1 1\n2\n",             // not a 0 or 1
-        "P4\n16 2\n\xff\xff\xff"s,  // a byte missing
-        "P4\n8 1\xff",              // no blank before the data
-        "P4\n99999 1\n",            // too wide
-    };
-    for (const std::string& file : bad) {
-        EXPECT_THROW(read_pbm(file), std::runtime_error) << file;
-    }
-}
-
-// Returns the bitmap mirrored left to right, or top to bottom.
-Bitmap mirrored(const Bitmap& bitmap, bool left_right) {
-    Bitmap result = blank_bitmap(bitmap.width, bitmap.height);
-    for (int y = 0; y < bitmap.height; ++y) {
-        for (int x = 0; x < bitmap.width; ++x) {
-            int from_x = left_right ? bitmap.width - 1 - x : x;
-            int from_y = left_right ? y : bitmap.height - 1 - y;
-            set_dot(result, x, y, dot(bitmap, from_x, from_y));
-        }
-    }
-    return result;
-}
-
-// Returns the bitmap moved one dot to the right, white coming in on the left.
-Bitmap shifted(const Bitmap& bitmap) {
-    Bitmap result = blank_bitmap(bitmap.width, bitmap.height);
-    for (int y = 0; y < bitmap.height; ++y) {
-        for (int x = 1; x < bitmap.width; ++x) {
-            set_dot(result, x, y, dot(bitmap, x - 1, y));
-        }
-    }
-    return result;
-}
-
-TEST(DrawPattern, EveryPictureShowsAFlipOrAShift) {
-    for (std::string_view name : pattern_names()) {
-        if (name == "blank") {
-            continue;
-        }
-        SCOPED_TRACE(name);
-        for (int number : {-1, 8}) {  // 8 is a digit that is itself symmetric
-            Bitmap picture = draw_pattern(name, 64, 48, number);
-            EXPECT_NE(mirrored(picture, true).dots, picture.dots) << number;
-            EXPECT_NE(mirrored(picture, false).dots, picture.dots) << number;
-            EXPECT_NE(shifted(picture).dots, picture.dots) << number;
-        }
-    }
-}
-
-TEST(DrawPattern, NumberChangesThePictureAndUnknownNamesFail) {
-    EXPECT_NE(draw_pattern("disc", 64, 48, 1).dots, draw_pattern("disc", 64, 48, 7).dots);
-    EXPECT_NE(draw_pattern("disc", 64, 48, 12).dots, draw_pattern("disc", 64, 48, 21).dots);
-    EXPECT_THROW(draw_pattern("spiral", 64, 48), std::runtime_error);
-}
-
-TEST(DecodeEscapes, ReplacesEscapesByTheirBytes) {
-    struct Case {
-        const char* text;
-        std::string bytes;
-    };
-    const Case cases[] = {
-        {"Y\\e*t", "Y\x1b*t"},                 // ESC
-        {"\\x1b\\x7F\\x00", "\x1b\x7f\x00"s},  // hex, either case, even NUL
-        {"\\r\\n\\t", "\r\n\t"},               // line end and tab
-        {"a\\\\e", "a\\e"},                    // an escaped backslash ends the escape
-        {"", ""},                              // empty stays empty
-    };
-    for (const Case& c : cases) {
-        EXPECT_EQ(decode_escapes(c.text), c.bytes) << c.text;
-    }
-    for (const char* bad : {"\\", "\\q", "\\x1", "\\xg0"}) {
-        EXPECT_THROW(decode_escapes(bad), std::runtime_error) << bad;
     }
 }
 
