@@ -13,29 +13,29 @@ import shutil
 import subprocess
 import sys
 import tempfile
-import time
 
 RUNS = 5
 
 
-def measure(command, cwd, stdout=subprocess.DEVNULL):
-    """Returns (median seconds, peak resident kilobytes) over RUNS runs."""
+def measure(meter, command, cwd, stdout=subprocess.DEVNULL):
+    """Returns (median seconds, peak resident KiB) over RUNS runs of command."""
     times, peaks = [], []
     for _ in range(RUNS):
-        start = time.perf_counter()
-        child = subprocess.Popen(command, cwd=cwd, stdout=stdout, stderr=subprocess.DEVNULL)
-        _, status, usage = os.wait4(child.pid, 0)
-        times.append(time.perf_counter() - start)
-        peaks.append(usage.ru_maxrss)
-        if os.waitstatus_to_exitcode(status) != 0:
+        run = subprocess.run([meter] + command, cwd=cwd, stdout=stdout, stderr=subprocess.PIPE,
+                             text=True)
+        if run.returncode != 0:
             sys.exit(f"bench: {command[0]} failed")
+        seconds, peak = run.stderr.split()[-2:]
+        times.append(float(seconds))
+        peaks.append(int(peak))
     times.sort()
     return times[len(times) // 2], max(peaks)
 
 
 def compare(title, ours, reference, cwd, reference_stdout=subprocess.DEVNULL):
-    our_time, our_peak = measure(ours, cwd)
-    ref_time, ref_peak = measure(reference, cwd, reference_stdout)
+    meter = os.path.join(os.path.dirname(ours[0]), "measure")
+    our_time, our_peak = measure(meter, ours, cwd)
+    ref_time, ref_peak = measure(meter, reference, cwd, reference_stdout)
     print(f"{title}")
     print(f"  {os.path.basename(ours[0]):10} {our_time * 1000:9.1f} ms {our_peak:8d} KiB")
     print(f"  {os.path.basename(reference[0]):10} {ref_time * 1000:9.1f} ms {ref_peak:8d} KiB")

@@ -42,4 +42,8 @@ bool terminal_isig(const PtySession& session);
 // Returns the 80x25 screen that the transcript draws.
 Screen screen_of(const PtySession& session);
 
+// Kills the program if it is still running, waits for it and closes the
+// terminal; safe to call more than once.
+void close_session(PtySession& session);
+
 }  // namespace testing_support

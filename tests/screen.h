@@ -15,6 +15,10 @@ struct Screen {
     std::vector<std::string> lines;  // `rows` strings of `columns` characters
     int cursor_row = 1;              // counted from 1
     int cursor_column = 1;           // counted from 1
+    // A character was just written in the last column: the cursor stays
+    // there, and the next printable character goes to the next row first (so
+    // an 80-character line followed by a line end leaves no blank row).
+    bool wrap_pending = false;
 };
 
 // Returns a blank screen with the cursor at the top-left corner.

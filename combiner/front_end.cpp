@@ -1,0 +1,80 @@
+#include "combiner/front_end.h"
+
+#include "combiner/messages.h"
+#include "combiner/page_file_name.h"
+#include "combiner/pcl_commands.h"
+#include "common/break_guard.h"
+#include "common/console.h"
+
+namespace weft {
+
+namespace text = tiler_text;
+
+namespace {
+
+// Returns the word that answers `prompt`. Input that ends before a word
+// ends the run: no name can be made of it.
+std::string ask(const char* prompt) {
+    print("%s", prompt);
+    auto answer = platform::console_read_word();
+    if (!answer) {
+        print("%s", text::kNoAnswer);
+        error_exit();
+    }
+    return *answer;
+}
+
+[[noreturn]] void fail_write(const std::string& short_name) {
+    report_stream_error(short_name);
+    error_exit();
+}
+
+}  // namespace
+
+TilerInputs take_tiler_inputs(int argc, char** argv) {
+    TilerInputs inputs;
+    if (argc < 2) {
+        clear_screen();
+        print("%s%s%s%s%s", text::kBanner, text::kHelp1, text::kHelp2, text::kHelp3, text::kHelp4);
+        inputs.list_name = ask(text::kAskList);
+        inputs.output_name = ask(text::kAskOutput);
+    } else {
+        inputs.list_name = argv[1];
+        inputs.output_name = argc > 2 ? argv[2] : std::string(kDefaultOutputName);
+    }
+    return inputs;
+}
+
+void open_list(platform::Stream& list, const std::string& list_name) {
+    if (!platform::open_stream(list, list_name, platform::OpenMode::read_text)) {
+        print(text::kCannotOpenList, list_name.c_str());
+        error_exit();
+    }
+}
+
+void create_page_file(platform::Stream& page, const std::string& output_file_name) {
+    if (!platform::open_stream(page, output_file_name, platform::OpenMode::write_binary)) {
+        print(text::kCannotOpenOutput, output_file_name.c_str());
+        error_exit();
+    }
+    print(text::kOutputFile, output_file_name.c_str());
+}
+
+void write_page_head(platform::Stream& page, const std::string& title) {
+    platform::write_text(page, format(pcl::kPageHead, pcl::kEsc, pcl::kEsc, title.c_str()));
+    platform::write_text(page, format(pcl::kRasterResolution, pcl::kEsc));
+}
+
+void finish_page(platform::Stream& page, const std::string& short_name) {
+    platform::write_text(page, format(pcl::kReset, pcl::kEsc));
+    if (platform::stream_error(page)) {
+        fail_write(short_name);
+    }
+    // Data still buffered goes out here; a failure would otherwise leave a
+    // short page behind a run that reports success.
+    if (!platform::close_stream(page)) {
+        fail_write(short_name);
+    }
+}
+
+}  // namespace weft

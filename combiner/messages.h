@@ -1,0 +1,52 @@
+// Every text the tiler prints. Names are printed as the program holds them:
+// the list-file name as typed, every other name uppercased.
+#pragma once
+
+namespace weft::tiler_text {
+
+// Help text, printed only when the program is started without arguments.
+constexpr const char* kBanner = "WEFTTILE  -  up to 15 LaserJet raster files on one page\n\n";
+constexpr const char* kHelp1 =
+    "Combine small HP Laserjet (TM) files from KELDRAN DRAW to print up to 15 on a\n"
+    "single page.\n\n";
+constexpr const char* kHelp2 =
+    "The input file is a list containing names of .HP1 files, one per line.  Paths\n"
+    "may be included with the names if the files are not in the current directory.\n\n";
+constexpr const char* kHelp3 =
+    "The output file name for the combination may also include a path.  The file\n"
+    "extension will automatically be made .HPC.  Disk motion and run time will be\n"
+    "reduced if the output file is on a drive other than that of the input files.\n"
+    "A RAM disk is excellent for either input or ouput.\n\n";
+constexpr const char* kHelp4 =
+    "The input list and the output file could have been given on the command line,\n"
+    "eg.\n\n"
+    "    WEFTTILE  GROUP.LST  D:\\OUTDIR\\MYCOMBO\n\n";
+
+// Prompts; each is answered by one word.
+constexpr const char* kAskList = "Enter input list file.\n ? ";
+constexpr const char* kAskOutput = "\n\nEnter output file name (and path).\n ? ";
+
+// After the echo of the list: the full output file name.
+constexpr const char* kOutputFile = "\n\n    Output file: %s\n\n";
+
+// Status line, row 14 from column 5: "Input file:" for a band of one image,
+// "Input files:" for two or three, then each image's name as it is opened.
+constexpr const char* kStatusStart = "Input file";
+constexpr const char* kStatusOne = ":";
+constexpr const char* kStatusMore = "s:";
+constexpr const char* kStatusName = " %-20s";
+// Printed with a single blank: 80 blanks wipe the status line at the end of
+// each band (the last four wrap onto the row below).
+constexpr const char* kStatusWipe = "%80s";
+
+// Errors (standard output). The list file's message has no blank after the
+// asterisks; the others have one. None but the size message ends in a line
+// end, and the size message starts right after the name on the status line.
+constexpr const char* kCannotOpenList = "\n\n***Cannot open file %s";
+constexpr const char* kCannotOpenOutput = "\n\n*** Cannot open file %s";
+constexpr const char* kCannotOpenRaster = "\n\n*** Cannot open file %s";
+constexpr const char* kWrongSize =
+    "File  %s  has size  %d x %d.\nSize must be 640 x 480.  Processing stopped.\n";
+constexpr const char* kNoAnswer = "\n\nNo answer: the input has ended\n";
+
+}  // namespace weft::tiler_text

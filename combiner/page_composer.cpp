@@ -1,0 +1,137 @@
+#include "combiner/page_composer.h"
+
+#include <algorithm>
+
+#include "combiner/input_file_name.h"
+#include "combiner/messages.h"
+#include "combiner/pcl_commands.h"
+#include "common/break_guard.h"
+#include "common/console.h"
+#include "common/raster_header.h"
+
+namespace weft {
+
+namespace text = tiler_text;
+
+namespace {
+
+constexpr int kStatusRow = 14;
+constexpr int kStatusColumn = 5;
+// Row bytes a second or third image adds: the gap and its data.
+constexpr int kAddedImageBytes = static_cast<int>(pcl::kGapBytes + kRecordDataBytes);
+
+int group_size(const Group& group) {
+    return group.last - group.first + 1;
+}
+
+[[noreturn]] void fail_stream(const std::string& name) {
+    report_stream_error(name);
+    error_exit();
+}
+
+void write_command(platform::Stream& output, const std::string& command) {
+    platform::write_text(output, command);
+}
+
+// Opens the raster file `name` as `stream` and returns its header, read up
+// to the first row record. The record starts at zero, so a width or height
+// the header lacks reads as 0 and fails the size check, and the size message
+// shows what was read.
+RasterHeader open_raster(platform::Stream& stream, const std::string& name) {
+    if (!platform::open_stream(stream, name, platform::OpenMode::read_binary)) {
+        print(text::kCannotOpenRaster, name.c_str());
+        error_exit();
+    }
+    RasterHeader header;
+    read_size_header(stream, header);
+    return header;
+}
+
+// Reads the next row record of `stream` into `record`; the part of a record
+// past the end of the file is white, so every dot row keeps its length.
+void read_record(platform::Stream& stream, std::array<char, kRecordBytes>& record) {
+    std::size_t got = platform::read_block(stream, record.data(), record.size());
+    std::fill(record.begin() + static_cast<std::ptrdiff_t>(got), record.end(), 0);
+}
+
+}  // namespace
+
+int row_byte_count(int images) {
+    return (images - 1) * kAddedImageBytes + static_cast<int>(kRecordDataBytes);
+}
+
+void open_group(Group& group, ListTable& table, platform::Stream& output) {
+    place_cursor(kStatusRow, kStatusColumn);
+    print("%s%s", text::kStatusStart,
+          group.last == group.first ? text::kStatusOne : text::kStatusMore);
+    for (int i = group.first; i <= group.last; ++i) {
+        std::string& name = table.slots[i];
+        name = make_input_name(name);
+        print(text::kStatusName, name.c_str());
+        RasterHeader header = open_raster(group.streams[i - group.first], name);
+        if (header.width != kImageWidth || header.height != kImageHeight) {
+            print(text::kWrongSize, name.c_str(), header.width, header.height);
+            write_command(output, format(pcl::kReset, pcl::kEsc));
+            error_exit();
+        }
+    }
+}
+
+void write_group_raster(Group& group, const ListTable& table, platform::Stream& output,
+                        const std::string& short_name) {
+    write_command(output, format(pcl::kCursorPosition, pcl::kEsc, kBandLeft, group.top));
+    write_command(output, format(pcl::kStartRaster, pcl::kEsc));
+    const std::string transfer =
+        format(pcl::kTransferRow, pcl::kEsc, row_byte_count(group_size(group)));
+    std::array<char, kRecordBytes> record{};
+    for (int row = 0; row < kImageHeight; ++row) {
+        write_command(output, transfer);
+        for (int i = group.first; i <= group.last; ++i) {
+            platform::Stream& raster = group.streams[i - group.first];
+            read_record(raster, record);
+            if (platform::stream_error(raster)) {
+                fail_stream(table.slots[i]);
+            }
+            if (i != group.first) {
+                platform::write_block(output, pcl::kGap.data(), pcl::kGap.size());
+            }
+            platform::write_block(output, record.data() + kRecordDataOffset, kRecordDataBytes);
+            if (platform::stream_error(output)) {
+                fail_stream(short_name);
+            }
+        }
+    }
+    write_command(output, format(pcl::kEndRaster, pcl::kEsc));
+}
+
+void write_group_labels(Group& group, const ListTable& table, platform::Stream& output,
+                        const std::string& short_name) {
+    for (int i = group.first; i <= group.last; ++i) {
+        int column = i - group.first;
+        int x = kBandLeft + kColumnPitch * column;
+        write_command(output, format(pcl::kCursorPosition, pcl::kEsc, x + kLabelRight,
+                                     group.top + kLabelDown));
+        write_command(output, format(pcl::kLabel, table.slots[i].c_str()));
+        if (platform::stream_error(output)) {
+            fail_stream(short_name);
+        }
+        platform::close_stream(group.streams[column]);
+    }
+    place_cursor(kStatusRow, kStatusColumn);
+    print(text::kStatusWipe, " ");
+}
+
+void compose_page(platform::Stream& output, ListTable& table, int count,
+                  const std::string& short_name) {
+    Group group;
+    for (int first = 1; first <= count; first += kImagesPerBand) {
+        group.first = first;
+        group.last = std::min(first + kImagesPerBand - 1, count);
+        open_group(group, table, output);
+        write_group_raster(group, table, output, short_name);
+        write_group_labels(group, table, output, short_name);
+        group.top += kBandPitch;
+    }
+}
+
+}  // namespace weft
