@@ -27,11 +27,11 @@ TEST(EchoList, ThreeToALine) {
         int newlines;
         bool ends_in_newline;
     } cases[] = {
-        {0, 0, false},   // nothing at all
-        {2, 0, false},   // one unfinished line
-        {3, 1, true},    // one full line
-        {4, 1, false},   // a full line, then entry 4 alone
-        {15, 5, true},   // five full lines
+        {0, 0, false},  // nothing at all
+        {2, 0, false},  // one unfinished line
+        {3, 1, true},   // one full line
+        {4, 1, false},  // a full line, then entry 4 alone
+        {15, 5, true},  // five full lines
     };
     for (const Case& c : cases) {
         std::string text = weft::echo_text(table_of(c.count), c.count);

@@ -14,11 +14,11 @@ TEST(Names, CutAtFirstDot) {
         const char* name;
         const char* cut;
     } cases[] = {
-        {"PLOT.V1.HP3", "PLOT"},          // the first dot cuts
-        {"PLOT", "PLOT"},                 // no dot: whole
+        {"PLOT.V1.HP3", "PLOT"},           // the first dot cuts
+        {"PLOT", "PLOT"},                  // no dot: whole
         {"..\\V1.2\\PLOT.HP1", "..\\V1"},  // leading dots kept, a directory dot cuts
-        {".hidden.hp1", ".hidden"},       // one leading dot kept
-        {"...", "..."},                   // only dots
+        {".hidden.hp1", ".hidden"},        // one leading dot kept
+        {"...", "..."},                    // only dots
         {"", ""},
     };
     for (const Case& c : cases) {

@@ -62,7 +62,9 @@ namespace {
 volatile std::sig_atomic_t interrupt_signal = 0;
 InterruptAction interrupt_action = nullptr;
 
-extern "C" void record_interrupt(int signal_number) { interrupt_signal = signal_number; }
+extern "C" void record_interrupt(int signal_number) {
+    interrupt_signal = signal_number;
+}
 
 }  // namespace
 
@@ -75,7 +77,9 @@ void install_interrupt_handler(InterruptAction action) {
     sigaction(SIGINT, &handling, nullptr);
 }
 
-void ignore_interrupts() { std::signal(SIGINT, SIG_IGN); }
+void ignore_interrupts() {
+    std::signal(SIGINT, SIG_IGN);
+}
 
 void poll_interrupt() {
     if (interrupt_signal != 0 && interrupt_action != nullptr) {
@@ -87,15 +91,21 @@ void poll_interrupt() {
 
 // ---- Process end --------------------------------------------------------
 
-void flush_all_streams() { std::fflush(nullptr); }
+void flush_all_streams() {
+    std::fflush(nullptr);
+}
 
-void exit_process(int status) { std::exit(status); }
+void exit_process(int status) {
+    std::exit(status);
+}
 
 // ---- File names ---------------------------------------------------------
 
 namespace {
 
-char lower_ascii(char c) { return (c >= 'A' && c <= 'Z') ? static_cast<char>(c - 'A' + 'a') : c; }
+char lower_ascii(char c) {
+    return (c >= 'A' && c <= 'Z') ? static_cast<char>(c - 'A' + 'a') : c;
+}
 
 bool equal_ignoring_case(std::string_view a, std::string_view b) {
     if (a.size() != b.size()) {
@@ -297,7 +307,9 @@ std::optional<std::string> read_text_piece(Stream& stream, std::size_t max_chars
 
 // ---- Console ------------------------------------------------------------
 
-bool console_is_terminal() { return isatty(STDOUT_FILENO) != 0; }
+bool console_is_terminal() {
+    return isatty(STDOUT_FILENO) != 0;
+}
 
 void console_write(std::string_view text) {
     InterruptPoint check;
@@ -326,7 +338,9 @@ int read_console_byte() {
     }
 }
 
-bool is_word_gap(int c) { return c == ' ' || c == '\t' || c == '\n'; }
+bool is_word_gap(int c) {
+    return c == ' ' || c == '\t' || c == '\n';
+}
 
 }  // namespace
 
@@ -370,10 +384,12 @@ LocalTime local_time() {
     std::time_t now = std::time(nullptr);
     std::tm parts{};
     localtime_r(&now, &parts);
-    return LocalTime{parts.tm_hour, parts.tm_min,     parts.tm_sec,
+    return LocalTime{parts.tm_hour,    parts.tm_min,  parts.tm_sec,
                      parts.tm_mon + 1, parts.tm_mday, parts.tm_year + 1900};
 }
 
-std::string error_text() { return std::strerror(errno); }
+std::string error_text() {
+    return std::strerror(errno);
+}
 
 }  // namespace platform

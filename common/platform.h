@@ -59,7 +59,9 @@ void flush_all_streams();
 
 // True for a path separator: the backslash of the original system, and the
 // slash of POSIX.
-inline bool is_separator(char c) { return c == '\\' || c == '/'; }
+inline bool is_separator(char c) {
+    return c == '\\' || c == '/';
+}
 
 // Returns the path that `name` names on this file system: backslashes become
 // slashes, and every component that does not exist as spelled is looked up in
@@ -76,8 +78,8 @@ std::string current_directory();
 
 struct Stream {
     std::FILE* file = nullptr;
-    bool text = false;       // text mode: CR before LF dropped, 1A ends the file
-    bool text_ended = false; // a 1A byte was met
+    bool text = false;        // text mode: CR before LF dropped, 1A ends the file
+    bool text_ended = false;  // a 1A byte was met
 };
 
 enum class OpenMode { read_binary, read_text, write_binary };

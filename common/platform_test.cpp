@@ -20,8 +20,8 @@ struct NameTree {
         char pattern[] = "/tmp/weft-names-XXXXXX";
         root = mkdtemp(pattern);
         fs::create_directories(root / "HpDir");
-        for (const char* name : {"HpDir/myplot.hp1", "HpDir/Both.hp1", "HpDir/BOTH.HP1",
-                                 "HpDir/both.HP1"}) {
+        for (const char* name :
+             {"HpDir/myplot.hp1", "HpDir/Both.hp1", "HpDir/BOTH.HP1", "HpDir/both.HP1"}) {
             std::ofstream(root / name) << name;
         }
     }
@@ -92,7 +92,11 @@ TEST(ReadTextPiece, TextMode) {
     } cases[] = {
         {"CR LF becomes LF", "a\r\nb\r\n", 79, {"a\n", "b\n"}},
         {"a lone CR stays", "a\rb\n\r", 79, {"a\rb\n", "\r"}},
-        {"1A ends the file", "a\n\x1a" "b\n", 79, {"a\n"}},
+        {"1A ends the file",
+         "a\n\x1a"
+         "b\n",
+         79,
+         {"a\n"}},
         {"a long line goes on in pieces", "abcdefg\n", 3, {"abc", "def", "g\n"}},
         {"exactly the limit, then its line feed", "abc\nd", 3, {"abc", "\n", "d"}},
         {"CR LF across the limit", "ab\r\n", 2, {"ab", "\n"}},

@@ -6,9 +6,9 @@ namespace {
 
 // How a field's reading ended.
 enum class Field {
-    filled,          // filled; the next field follows
-    filled_at_end,   // filled, but the file ended: no further field is read
-    empty,           // took nothing: neither it nor any later field is filled
+    filled,         // filled; the next field follows
+    filled_at_end,  // filled, but the file ended: no further field is read
+    empty,          // took nothing: neither it nor any later field is filled
 };
 
 void skip_blanks(platform::Stream& stream) {

@@ -26,6 +26,7 @@
 
 namespace weft {
 
+// clang-format off
 // Field 1 of every raster file.
 constexpr std::string_view kRasterTag{
     "\x1b"  "E"     // printer reset
@@ -38,6 +39,7 @@ constexpr std::string_view kRasterTail{
     "R"             // ends ESC * t <resolution> R
     "\x1b"  "*r1A", // start raster graphics at the cursor
     6};
+// clang-format on
 // Length of a row record's transfer command, ESC * b nnnn W.
 constexpr int kRowPrefixBytes = 8;
 

@@ -27,7 +27,9 @@ struct MemoryStream {
     }
 };
 
-const std::string kTag = "\x1b" "E\x1b&l0E\x1b*p";
+const std::string kTag =
+    "\x1b"
+    "E\x1b&l0E\x1b*p";
 const std::string kTail = "R\x1b*r1A";
 // A header as the drawing program writes it: 4-digit numbers, 4-byte
 // separators, a 3-digit resolution, no blanks.
@@ -52,15 +54,17 @@ TEST(ReadFullHeader, FieldRules) {
         // The plain layout; the first record follows the tail directly.
         {"plain", header() + row, 7, 640, 480, 300, true, row},
         // Blanks of all six kinds before the tag and between fields.
-        {"blanks", "\r\n\t\v\f " + kTag + " 640 x\x1b*p \t0480 Y\x1b*p 0 x\x1b*p 0 Y\x1b*t\n300 " +
-                       kTail + row,
+        {"blanks",
+         "\r\n\t\v\f " + kTag + " 640 x\x1b*p \t0480 Y\x1b*p 0 x\x1b*p 0 Y\x1b*t\n300 " + kTail +
+             row,
          7, 640, 480, 300, true, row},
         // Sign and short numbers; "640x" stops the number at x.
         {"signs", kTag + "+640x\x1b*p-48 Y\x1b*p0000x\x1b*p0000Y\x1b*t150" + kTail, 7, 640, -48,
          150, true, ""},
         // A five-digit width: the fifth digit starts separator 1, which then
         // swallows "x\x1b*" and leaves "p" for the height: reading stops.
-        {"five digits", header("06400"), 2, 640, 0, 0, false, "p0480Y\x1b*p0000x\x1b*p0000Y\x1b*t300" + kTail},
+        {"five digits", header("06400"), 2, 640, 0, 0, false,
+         "p0480Y\x1b*p0000x\x1b*p0000Y\x1b*t300" + kTail},
         // A resolution of 1200: resolution 120, the tail takes "0R\x1b*r1".
         {"resolution 1200", header("0640", "1200"), 7, 640, 480, 120, false, "A"},
         // A two-digit resolution is read whole by this reading.
@@ -68,7 +72,11 @@ TEST(ReadFullHeader, FieldRules) {
         // A line end between tail and first record stays with the rows.
         {"line end after tail", header() + "\r\n" + row, 7, 640, 480, 300, true, "\r\n" + row},
         // One byte of the tag differs (e for E): read, then rejected.
-        {"tag e", "\x1b" "e" + header().substr(2), 7, 640, 480, 300, false, ""},
+        {"tag e",
+         "\x1b"
+         "e" +
+             header().substr(2),
+         7, 640, 480, 300, false, ""},
         // A tail that differs in its last byte.
         {"tail B", header().substr(0, header().size() - 1) + "B", 7, 640, 480, 300, false, ""},
         // The file ends inside the tail: filled short, rejected.
@@ -116,7 +124,8 @@ TEST(ReadSizeHeader, FillsNumbersOnlyAndEndsWhereTheHeaderEnds) {
         // Two digits: the rows still begin right after the tail.
         {"two-digit resolution", header("0640", "75") + row, 4},
         // A blank between resolution and tail.
-        {"blank before tail", kTag + "0640x\x1b*p0480Y\x1b*p0000x\x1b*p0000Y\x1b*t300 " + kTail + row, 4},
+        {"blank before tail",
+         kTag + "0640x\x1b*p0480Y\x1b*p0000x\x1b*p0000Y\x1b*t300 " + kTail + row, 4},
     };
     for (const SizeCase& c : cases) {
         SCOPED_TRACE(c.what);

@@ -9,12 +9,12 @@ TEST(OutputName, SettleOutputPath) {
         const char* path;
         const char* settled;
     } cases[] = {
-        {"", "/home/user/plots/"},       // empty: the current directory
-        {".", "./"},                      // a relative path to the current directory
-        {"D:", "D:/"},                    // a drive alone gets a separator
-        {"D:\\TIFFDIR", "D:\\TIFFDIR\\"}, // the separator the path already uses
-        {"a/b\\c", "a/b\\c\\"},           // its last one
-        {"out/", "out/"},                 // already ends in a separator
+        {"", "/home/user/plots/"},         // empty: the current directory
+        {".", "./"},                       // a relative path to the current directory
+        {"D:", "D:/"},                     // a drive alone gets a separator
+        {"D:\\TIFFDIR", "D:\\TIFFDIR\\"},  // the separator the path already uses
+        {"a/b\\c", "a/b\\c\\"},            // its last one
+        {"out/", "out/"},                  // already ends in a separator
         {"out\\", "out\\"},
     };
     for (const Case& c : cases) {
@@ -46,9 +46,9 @@ TEST(OutputName, Extension) {
         int width, height;
         const char* extension;
     } cases[] = {
-        {640, 480, ".tf1"},    {640, 9999, ".tf1"},   // 640 wide, whatever the height
-        {1280, 960, ".tf2"},   {2400, 1800, ".TFP"},  // wider than high
-        {2400, 3000, ".TFL"},  {800, 800, ".TFL"},    // square is upright
+        {640, 480, ".tf1"},   {640, 9999, ".tf1"},   // 640 wide, whatever the height
+        {1280, 960, ".tf2"},  {2400, 1800, ".TFP"},  // wider than high
+        {2400, 3000, ".TFL"}, {800, 800, ".TFL"},    // square is upright
         {0, 0, ".TFL"},
     };
     for (const Case& c : cases) {

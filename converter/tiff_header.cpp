@@ -11,6 +11,7 @@ namespace {
 // type (3 SHORT, 4 LONG, 5 RATIONAL), count, value or offset. A SHORT value
 // sits in the first two bytes of its four. There is no RowsPerStrip or
 // StripByteCounts entry: the whole image is the one strip.
+// clang-format off
 constexpr std::string_view kTiffHeaderTemplate =
     "4949"      // byte order: II, little-endian
     "2A00"      // 42
@@ -34,6 +35,7 @@ constexpr std::string_view kTiffHeaderTemplate =
     "00000000"                           // no further directory
     "2C010000" "01000000"                // XResolution: 300 / 1 dots per inch
     "2C010000" "01000000";               // YResolution: 300 / 1 dots per inch
+// clang-format on
 
 static_assert(kTiffHeaderTemplate.size() == 2 * kTiffHeaderBytes);
 
@@ -67,6 +69,8 @@ void patch_tiff_header(TiffHeader& header, std::int16_t width, std::int16_t heig
     put_le32(header, kYResolutionValue, resolution);
 }
 
-int tiff_row_bytes(int width) { return (width + 7) / 8; }
+int tiff_row_bytes(int width) {
+    return (width + 7) / 8;
+}
 
 }  // namespace weft

@@ -5,7 +5,9 @@
 namespace {
 
 // Reads little-endian values back from the header.
-std::uint32_t le16(const weft::TiffHeader& h, std::size_t at) { return h[at] | h[at + 1] << 8; }
+std::uint32_t le16(const weft::TiffHeader& h, std::size_t at) {
+    return h[at] | h[at + 1] << 8;
+}
 std::uint32_t le32(const weft::TiffHeader& h, std::size_t at) {
     return le16(h, at) | le16(h, at + 2) << 16;
 }
@@ -19,9 +21,9 @@ TEST(TiffHeader, TemplateDirectory) {
     EXPECT_EQ(le16(h, 8), 15u);
     // Tag, type and value of each entry, in file order.
     const std::uint32_t entries[15][3] = {
-        {255, 3, 1},   {256, 3, 10}, {257, 3, 10},  {258, 3, 1},   {259, 3, 1},
-        {262, 3, 0},   {266, 3, 1},  {273, 4, 210}, {274, 3, 1},   {277, 3, 1},
-        {280, 3, 0},   {281, 3, 1},  {282, 5, 194}, {283, 5, 202}, {284, 3, 1},
+        {255, 3, 1}, {256, 3, 10}, {257, 3, 10},  {258, 3, 1},   {259, 3, 1},
+        {262, 3, 0}, {266, 3, 1},  {273, 4, 210}, {274, 3, 1},   {277, 3, 1},
+        {280, 3, 0}, {281, 3, 1},  {282, 5, 194}, {283, 5, 202}, {284, 3, 1},
     };
     for (std::size_t i = 0; i < 15; ++i) {
         std::size_t at = 10 + 12 * i;

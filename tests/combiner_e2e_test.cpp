@@ -156,9 +156,9 @@ TEST_F(CombinerRun, ComposesAWholePage) {
     EXPECT_EQ(page.texts[0].y, 70);
     // The title's shape: every digit of the time and date shown as 9.
     std::string shape = page.texts[0].text;
-    std::replace_if(shape.begin(), shape.end(), [](char c) { return c >= '0' && c <= '9'; }, '9');
-    EXPECT_EQ(shape, "     OUT.HPC    99:99:99  99/99/99")
-        << page.texts[0].text;
+    std::replace_if(
+        shape.begin(), shape.end(), [](char c) { return c >= '0' && c <= '9'; }, '9');
+    EXPECT_EQ(shape, "     OUT.HPC    99:99:99  99/99/99") << page.texts[0].text;
     const struct {
         int x, y;
         std::string text;

@@ -34,7 +34,8 @@ bool wait_for_output(PtySession& session, const std::string& text,
 
 // Reads the rest of the output, waits for the program to end and returns its
 // exit status (0-255, or -1 when it did not exit normally or hung).
-int wait_for_exit(PtySession& session, std::chrono::milliseconds timeout = std::chrono::seconds(20));
+int wait_for_exit(PtySession& session,
+                  std::chrono::milliseconds timeout = std::chrono::seconds(20));
 
 // Returns whether the terminal's ISIG flag is on now (read on the master).
 bool terminal_isig(const PtySession& session);
