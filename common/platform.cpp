@@ -211,6 +211,14 @@ bool open_stream(Stream& stream, std::string_view name, OpenMode mode) {
     stream = Stream{};
     stream.text = mode == OpenMode::read_text;
     stream.file = std::fopen(path.c_str(), writing ? "wb" : "rb");
+    // POSIX opens a directory for reading, and every read then fails, which
+    // would make a list of nothing; MS-DOS refuses to open it.
+    struct stat info {};
+    if (stream.file != nullptr && fstat(fileno(stream.file), &info) == 0 && S_ISDIR(info.st_mode)) {
+        std::fclose(stream.file);
+        stream.file = nullptr;
+        errno = EISDIR;
+    }
     return stream.file != nullptr;
 }
 

@@ -121,6 +121,15 @@ TEST(Streams, SameFileSeesThroughCaseAndLinks) {
     platform::close_stream(input);
 }
 
+TEST(Streams, ADirectoryIsNoFileToRead) {
+    NameTree tree;
+    platform::Stream stream;
+    EXPECT_FALSE(platform::open_stream(stream, (tree.root / "hpdir").string(),
+                                       platform::OpenMode::read_text));
+    EXPECT_FALSE(platform::open_stream(stream, (tree.root / "HpDir").string(),
+                                       platform::OpenMode::read_binary));
+}
+
 TEST(BreakFlag, SetThenGet) {
     std::uint8_t before = platform::get_break_flag();
     platform::set_break_flag(1);
