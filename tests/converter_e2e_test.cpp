@@ -17,6 +17,7 @@
 #include <vector>
 
 #include "tests/run_program.h"
+#include "tests/workspace.h"
 #include "tools/raster_writer.h"
 
 namespace {
@@ -26,23 +27,13 @@ namespace ts = testing_support;
 
 const std::string kConverter = WEFTCONV_PATH;
 
-// A fresh directory for one run, removed afterwards.
-struct Workspace {
-    std::string dir = ts::make_temp_directory();
-    Workspace() = default;
-    Workspace(const Workspace&) = delete;
-    Workspace& operator=(const Workspace&) = delete;
-    ~Workspace() { ts::remove_tree(dir); }
+using ts::Workspace;
 
-    std::string path(const std::string& name) const { return dir + "/" + name; }
-    // The directory as the converter's current directory reports it.
-    std::string absolute() const { return fs::canonical(dir).string(); }
-    void make_directory(const std::string& name) const { fs::create_directories(path(name)); }
-    ts::ProgramRun run(const std::vector<std::string>& arguments,
-                       const std::string& input = "") const {
-        return ts::run_program(kConverter, arguments, dir, input);
-    }
-};
+// Runs the converter in `workspace` with `arguments` and `input`.
+ts::ProgramRun run_in(const Workspace& workspace, const std::vector<std::string>& arguments,
+                      const std::string& input = "") {
+    return ts::run_program(kConverter, arguments, workspace.dir, input);
+}
 
 // Returns the names of all files (not directories) under `dir`, relative to it.
 std::set<std::string> files_under(const std::string& dir) {
@@ -296,7 +287,7 @@ TEST(ConverterEndToEnd, ConvertsOneFileByteForByte) {
         put_raster(workspace, c.raster);
         const std::string raster_before = ts::read_file(workspace.path(c.raster.name));
 
-        ts::ProgramRun run = workspace.run({c.raster.name});
+        ts::ProgramRun run = run_in(workspace, {c.raster.name});
 
         EXPECT_EQ(run.exit_status, 0);
         EXPECT_EQ(run.out, status_text(c.raster.name, c.raster.bitmap.height) + "\n");
@@ -323,7 +314,7 @@ TEST(ConverterEndToEnd, TiffReaderSeesThePicture) {
         SCOPED_TRACE(c.why);
         Workspace workspace;
         put_raster(workspace, c.raster);
-        ASSERT_EQ(workspace.run({c.raster.name}).exit_status, 0);
+        ASSERT_EQ(run_in(workspace, {c.raster.name}).exit_status, 0);
 
         ts::ProgramRun reader = ts::run_program("tifftopnm", {c.output}, workspace.dir);
         ASSERT_EQ(reader.exit_status, 0) << reader.err;
@@ -353,7 +344,7 @@ TEST(ConverterEndToEnd, TiffInfoReadsTheHeader) {
     Workspace workspace;
     put_raster(workspace,
                {"half.hp2", tools::draw_pattern("disc", 1280, 24), at_resolution("150")});
-    ASSERT_EQ(workspace.run({"half.hp2"}).exit_status, 0);
+    ASSERT_EQ(run_in(workspace, {"half.hp2"}).exit_status, 0);
     ts::ProgramRun info = ts::run_program("tiffinfo", {"half.tf2"}, workspace.dir);
     ASSERT_EQ(info.exit_status, 0) << info.err;
     EXPECT_NE(info.out.find("Image Width: 1280 Image Length: 24"), std::string::npos) << info.out;
@@ -403,7 +394,7 @@ TEST(ConverterEndToEnd, InputNamesAndOutputPaths) {
             arguments.push_back(with_dir(argument, workspace.absolute()));
         }
 
-        ts::ProgramRun run = workspace.run(arguments);
+        ts::ProgramRun run = run_in(workspace, arguments);
 
         EXPECT_EQ(run.exit_status, 0);
         EXPECT_EQ(run.out, status_text(c.status_name, 20) + "\n");
@@ -477,7 +468,7 @@ TEST(ConverterEndToEnd, ListOfFifteen) {
     const auto before = files_under(workspace.dir);
 
     // The list's name is lowercased, then found case-blind.
-    ts::ProgramRun run = workspace.run({"GROUP.LST", "out"});
+    ts::ProgramRun run = run_in(workspace, {"GROUP.LST", "out"});
 
     EXPECT_EQ(run.exit_status, 0);
     EXPECT_EQ(run.out, echo_text(read_entries) + statuses + "\n");
@@ -577,7 +568,7 @@ TEST(ConverterEndToEnd, ListFileRules) {
         ts::write_file(workspace.path(c.list_name), c.list);
         const auto before = files_under(workspace.dir);
 
-        ts::ProgramRun run = workspace.run({c.argument});
+        ts::ProgramRun run = run_in(workspace, {c.argument});
 
         std::string expected = echo_text(c.entries);
         std::set<std::string> outputs;
@@ -813,7 +804,7 @@ TEST(ConverterEndToEnd, MessagesAndExitStatuses) {
         };
         const std::string inputs_before = regular_contents();
 
-        ts::ProgramRun run = workspace.run(c.arguments, c.answers);
+        ts::ProgramRun run = run_in(workspace, c.arguments, c.answers);
 
         EXPECT_EQ(run.exit_status, c.exit_status);
         EXPECT_EQ(c.arguments.empty() ? after_banner(run.out) : run.out,

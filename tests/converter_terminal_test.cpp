@@ -13,6 +13,7 @@
 #include "tests/pty_session.h"
 #include "tests/run_program.h"
 #include "tests/screen.h"
+#include "tests/workspace.h"
 #include "tools/raster_writer.h"
 
 namespace {
@@ -27,18 +28,7 @@ const std::string kFirstPrompt = "Enter input file.\r\n ? ";
 const std::string kSecondPrompt = "Enter output path (or  .  for current directory).\r\n ? ";
 const std::string kClear = "\x1b[2J\x1b[H";
 
-struct Workspace {
-    std::string dir = ts::make_temp_directory();
-    Workspace() = default;
-    Workspace(const Workspace&) = delete;
-    Workspace& operator=(const Workspace&) = delete;
-    ~Workspace() { ts::remove_tree(dir); }
-
-    std::string path(const std::string& name) const { return dir + "/" + name; }
-    void put_raster(const std::string& name, const tools::Bitmap& picture) const {
-        ts::write_file(path(name), tools::raster_file_bytes(picture));
-    }
-};
+using ts::Workspace;
 
 // A program on its own terminal, killed and closed at the end of the test
 // whatever happened.
