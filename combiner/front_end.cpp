@@ -12,18 +12,6 @@ namespace text = tiler_text;
 
 namespace {
 
-// Returns the word that answers `prompt`. Input that ends before a word
-// ends the run: no name can be made of it.
-std::string ask(const char* prompt) {
-    print("%s", prompt);
-    auto answer = platform::console_read_word();
-    if (!answer) {
-        print("%s", text::kNoAnswer);
-        error_exit();
-    }
-    return *answer;
-}
-
 [[noreturn]] void fail_write(const std::string& short_name) {
     report_stream_error(short_name);
     error_exit();
@@ -36,8 +24,8 @@ TilerInputs take_tiler_inputs(int argc, char** argv) {
     if (argc < 2) {
         clear_screen();
         print("%s%s%s%s%s", text::kBanner, text::kHelp1, text::kHelp2, text::kHelp3, text::kHelp4);
-        inputs.list_name = ask(text::kAskList);
-        inputs.output_name = ask(text::kAskOutput);
+        inputs.list_name = ask(text::kAskList, platform::console_read_word, text::kNoAnswer);
+        inputs.output_name = ask(text::kAskOutput, platform::console_read_word, text::kNoAnswer);
     } else {
         inputs.list_name = argv[1];
         inputs.output_name = argc > 2 ? argv[2] : std::string(kDefaultOutputName);

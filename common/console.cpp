@@ -4,6 +4,7 @@
 #include <cstdio>
 #include <vector>
 
+#include "common/break_guard.h"
 #include "common/platform.h"
 
 namespace weft {
@@ -57,6 +58,16 @@ void place_cursor(int row, int column) {
         // The terminal moves a position off the screen to its nearest edge.
         print(kPlaceCursor, row < 1 ? 1 : row, column < 1 ? 1 : column);
     }
+}
+
+std::string ask(const char* prompt, std::optional<std::string> (*read)(), const char* no_answer) {
+    print("%s", prompt);
+    std::optional<std::string> answer = read();
+    if (!answer) {
+        print("%s", no_answer);
+        error_exit();
+    }
+    return *answer;
 }
 
 void report_stream_error(const std::string& prefix) {

@@ -2,6 +2,7 @@
 // Texts printed to standard output show at once, also without a newline.
 #pragma once
 
+#include <optional>
 #include <string>
 
 namespace weft {
@@ -16,6 +17,11 @@ void print(const char* format, ...) __attribute__((format(printf, 1, 2)));
 void clear_screen();
 // Moves the cursor to `row` and `column`, both counted from 1.
 void place_cursor(int row, int column);
+
+// Prints `prompt` and returns the answer that `read` takes from standard
+// input. Input that ends before any answer ends the run after `no_answer`:
+// no name can be made of it.
+std::string ask(const char* prompt, std::optional<std::string> (*read)(), const char* no_answer);
 
 // Prints "<prefix>: <system message for the current error>\n" on standard
 // error: the report of a failed read or write.

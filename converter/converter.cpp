@@ -36,18 +36,6 @@ constexpr int kProgressBit = 16;
     error_exit();
 }
 
-// Returns one answer line; standard input that ends before any answer ends
-// the run, since no name can be made of it.
-std::string ask(const char* prompt) {
-    print("%s", prompt);
-    auto answer = platform::console_read_line();
-    if (!answer) {
-        print("%s", text::kNoAnswer);
-        error_exit();
-    }
-    return *answer;
-}
-
 void show_progress(int row, int& progress_state) {
     int bit = row & kProgressBit;
     if (bit != progress_state) {
@@ -87,8 +75,9 @@ ConverterInputs take_inputs(int argc, char** argv) {
     if (argc < 2) {
         clear_screen();
         print("%s%s%s%s%s", text::kBanner, text::kHelp1, text::kHelp2, text::kHelp3, text::kHelp4);
-        inputs.input_name = ask(text::kAskInput);
-        inputs.output_path = ask(text::kAskOutputPath);
+        inputs.input_name = ask(text::kAskInput, platform::console_read_line, text::kNoAnswer);
+        inputs.output_path =
+            ask(text::kAskOutputPath, platform::console_read_line, text::kNoAnswer);
     } else {
         inputs.input_name = argv[1];
         if (argc > 2) {
