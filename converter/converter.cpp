@@ -45,9 +45,8 @@ void show_progress(int row, int& progress_state) {
     }
 }
 
-// Copies `height` row records from the raster stream into the TIFF stream:
-// each record's command prefix is dropped and its width / 8 data bytes are
-// written as one TIFF row. Rows past the end of a short file are white.
+}  // namespace
+
 void copy_rows(platform::Stream& raster, platform::Stream& tiff, int width, int height) {
     const std::size_t data_bytes = static_cast<std::size_t>(width / 8);
     std::vector<std::uint8_t> prefix(kRowPrefixBytes);
@@ -67,8 +66,6 @@ void copy_rows(platform::Stream& raster, platform::Stream& tiff, int width, int 
         show_progress(r, progress_state);
     }
 }
-
-}  // namespace
 
 ConverterInputs take_inputs(int argc, char** argv) {
     ConverterInputs inputs;

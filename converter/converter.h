@@ -5,6 +5,7 @@
 #include <string>
 
 #include "common/list_table.h"
+#include "common/platform.h"
 #include "converter/tiff_header.h"
 
 namespace weft {
@@ -22,6 +23,12 @@ ConverterInputs take_inputs(int argc, char** argv);
 // the entries of a list file (a name containing ".lst"), echoed, or else the
 // name itself. Ends the run when a list file cannot be opened.
 int fill_list_table(const std::string& input_name, ListTable& table);
+
+// Copies `height` row records from `raster` into `tiff`: each record's
+// command prefix is dropped and its width / 8 data bytes are written as one
+// TIFF row of tiff_row_bytes(width) bytes. Rows past the end of a short file
+// are white. Ends the run when a read or a write fails.
+void copy_rows(platform::Stream& raster, platform::Stream& tiff, int width, int height);
 
 // Converts the raster file `entry` into a TIFF file in `output_path`, showing
 // it on the status line. Ends the run on any error.
