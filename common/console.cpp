@@ -53,10 +53,18 @@ void clear_screen() {
     }
 }
 
+std::string cursor_code(int row, int column) {
+    if (!platform::console_is_terminal()) {
+        return std::string();
+    }
+    // The terminal moves a position off the screen to its nearest edge.
+    return format(kPlaceCursor, row < 1 ? 1 : row, column < 1 ? 1 : column);
+}
+
 void place_cursor(int row, int column) {
-    if (platform::console_is_terminal()) {
-        // The terminal moves a position off the screen to its nearest edge.
-        print(kPlaceCursor, row < 1 ? 1 : row, column < 1 ? 1 : column);
+    std::string code = cursor_code(row, column);
+    if (!code.empty()) {
+        platform::console_write(code);
     }
 }
 

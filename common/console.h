@@ -17,6 +17,9 @@ void print(const char* format, ...) __attribute__((format(printf, 1, 2)));
 void clear_screen();
 // Moves the cursor to `row` and `column`, both counted from 1.
 void place_cursor(int row, int column);
+// Returns the text that place_cursor prints: empty when standard output is
+// not a terminal.
+std::string cursor_code(int row, int column);
 
 // Prints `prompt` and returns the answer that `read` takes from standard
 // input. Input that ends before any answer ends the run after `no_answer`:

@@ -1,6 +1,7 @@
 #include "common/platform.h"
 
 #include <dirent.h>
+#include <stdio_ext.h>
 #include <sys/stat.h>
 #include <termios.h>
 #include <unistd.h>
@@ -202,6 +203,11 @@ struct InterruptPoint {
 
 constexpr int kTextEnd = 0x1A;  // Ctrl-Z: the end of a text file
 
+// Buffer of a raster or TIFF stream. The C library's default is the file
+// system's block size, often 4 KiB, which makes a system call for every few
+// rows; 128 KiB moves the bytes in as few calls as a plain file copy does.
+constexpr std::size_t kBinaryBufferBytes = 128 * 1024;
+
 }  // namespace
 
 bool open_stream(Stream& stream, std::string_view name, OpenMode mode) {
@@ -219,6 +225,14 @@ bool open_stream(Stream& stream, std::string_view name, OpenMode mode) {
         stream.file = nullptr;
         errno = EISDIR;
     }
+    if (stream.file != nullptr && !stream.text) {
+        // The C library takes the size only together with a buffer of ours;
+        // without one it keeps its default.
+        stream.buffer = static_cast<char*>(std::malloc(kBinaryBufferBytes));
+        if (stream.buffer != nullptr) {
+            std::setvbuf(stream.file, stream.buffer, _IOFBF, kBinaryBufferBytes);
+        }
+    }
     return stream.file != nullptr;
 }
 
@@ -230,6 +244,8 @@ bool close_stream(Stream& stream) {
     bool fine = !std::ferror(stream.file);
     fine = std::fclose(stream.file) == 0 && fine;
     stream.file = nullptr;
+    std::free(stream.buffer);
+    stream.buffer = nullptr;
     return fine;
 }
 
@@ -245,8 +261,30 @@ bool same_file(const Stream& stream, std::string_view name) {
            open_file.st_dev == named_file.st_dev && open_file.st_ino == named_file.st_ino;
 }
 
+namespace {
+
+// Returns whether reading `size` bytes needs a system call, which may wait
+// for the data (a pipe, a slow device) rather than take it from the buffer.
+bool read_may_wait(const Stream& stream, std::size_t size) {
+#ifdef __GLIBC__
+    const std::FILE* file = stream.file;
+    return static_cast<std::size_t>(file->_IO_read_end - file->_IO_read_ptr) < size;
+#else
+    (void)stream;
+    (void)size;
+    return true;
+#endif
+}
+
+}  // namespace
+
 std::size_t read_block(Stream& stream, void* data, std::size_t size) {
     InterruptPoint check;
+    // Console text held back by console_write is shown before the program
+    // may have to wait, so the screen never stands behind the work done.
+    if (__fpending(stdout) > 0 && read_may_wait(stream, size)) {
+        std::fflush(stdout);
+    }
     return std::fread(data, 1, size, stream.file);
 }
 
@@ -319,10 +357,12 @@ bool console_is_terminal() {
     return isatty(STDOUT_FILENO) != 0;
 }
 
-void console_write(std::string_view text) {
+void console_write(std::string_view text, bool show_now) {
     InterruptPoint check;
     std::fwrite(text.data(), 1, text.size(), stdout);
-    std::fflush(stdout);
+    if (show_now) {
+        std::fflush(stdout);
+    }
 }
 
 void console_write_error(std::string_view text) {

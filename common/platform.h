@@ -80,6 +80,7 @@ struct Stream {
     std::FILE* file = nullptr;
     bool text = false;        // text mode: CR before LF dropped, 1A ends the file
     bool text_ended = false;  // a 1A byte was met
+    char* buffer = nullptr;   // a binary stream's buffer, owned from open to close
 };
 
 enum class OpenMode { read_binary, read_text, write_binary };
@@ -117,8 +118,11 @@ std::optional<std::string> read_text_piece(Stream& stream, std::size_t max_chars
 
 // True when standard output is a terminal.
 bool console_is_terminal();
-// Prints `text` on standard output; it shows at once.
-void console_write(std::string_view text);
+// Prints `text` on standard output. It shows at once unless `show_now` is
+// false: then it waits in the buffer for the next text that shows at once,
+// a read that may have to wait for its data, or the end of the process; that
+// saves a system call for texts about to be overwritten anyway.
+void console_write(std::string_view text, bool show_now = true);
 // Prints `text` on standard error.
 void console_write_error(std::string_view text);
 // Reads one line from standard input without its line end; nothing when the

@@ -1,6 +1,7 @@
 #include "converter/converter.h"
 
 #include <algorithm>
+#include <chrono>
 #include <vector>
 
 #include "common/break_guard.h"
@@ -36,34 +37,56 @@ constexpr int kProgressBit = 16;
     error_exit();
 }
 
-void show_progress(int row, int& progress_state) {
+// The progress mark changes every 16 rows, thousands of times a second on a
+// fast disk, and a system call for each change would cost more than the rows
+// themselves. Every change is written, in order, but a change reaches the
+// screen by itself only when this long has passed since the last one did;
+// those in between go out with it.
+constexpr std::chrono::milliseconds kProgressShowInterval{20};
+
+struct ProgressMark {
+    std::string place;         // the cursor code of the mark's position
+    int state = kProgressBit;  // bit 4 of the row last shown
+    std::chrono::steady_clock::time_point shown{};  // when a change last reached the screen
+};
+
+void show_progress(int row, ProgressMark& mark) {
     int bit = row & kProgressBit;
-    if (bit != progress_state) {
-        progress_state = bit;
-        place_cursor(kStatusRow, kProgressColumn);
-        print("%s", bit == 0 ? text::kProgressOn : text::kProgressOff);
+    if (bit == mark.state) {
+        return;
     }
+    mark.state = bit;
+    auto now = std::chrono::steady_clock::now();
+    bool show_now = now - mark.shown >= kProgressShowInterval;
+    if (show_now) {
+        mark.shown = now;
+    }
+    platform::console_write(mark.place + (bit == 0 ? text::kProgressOn : text::kProgressOff),
+                            show_now);
 }
 
 }  // namespace
 
 void copy_rows(platform::Stream& raster, platform::Stream& tiff, int width, int height) {
     const std::size_t data_bytes = static_cast<std::size_t>(width / 8);
-    std::vector<std::uint8_t> prefix(kRowPrefixBytes);
-    std::vector<std::uint8_t> row(static_cast<std::size_t>(tiff_row_bytes(width)), 0);
-    int progress_state = kProgressBit;
+    const std::size_t row_bytes = static_cast<std::size_t>(tiff_row_bytes(width));
+    // One read takes a record's prefix and then its data, in file order; the
+    // TIFF row is the part after the prefix.
+    std::vector<std::uint8_t> record(kRowPrefixBytes + row_bytes, 0);
+    const auto row = record.begin() + kRowPrefixBytes;
+    ProgressMark mark{cursor_code(kStatusRow, kProgressColumn)};
     for (int r = 0; r < height; ++r) {
-        platform::read_block(raster, prefix.data(), prefix.size());
-        std::size_t got = platform::read_block(raster, row.data(), data_bytes);
-        std::fill(row.begin() + static_cast<std::ptrdiff_t>(got), row.end(), 0);
+        std::size_t got = platform::read_block(raster, record.data(), kRowPrefixBytes + data_bytes);
+        std::size_t got_data = got > kRowPrefixBytes ? got - kRowPrefixBytes : 0;
+        std::fill(row + static_cast<std::ptrdiff_t>(got_data), record.end(), 0);
         if (platform::stream_error(raster)) {
             fail_stream(text::kInputFailed);
         }
-        platform::write_block(tiff, row.data(), row.size());
+        platform::write_block(tiff, &*row, row_bytes);
         if (platform::stream_error(tiff)) {
             fail_stream(text::kOutputFailed);
         }
-        show_progress(r, progress_state);
+        show_progress(r, mark);
     }
 }
 
