@@ -261,19 +261,23 @@ bool same_file(const Stream& stream, std::string_view name) {
            open_file.st_dev == named_file.st_dev && open_file.st_ino == named_file.st_ino;
 }
 
+std::size_t buffered_bytes(const Stream& stream) {
+#ifdef __GLIBC__
+    // The C library's read buffer: its fields are public in this library.
+    const std::FILE* file = stream.file;
+    return static_cast<std::size_t>(file->_IO_read_end - file->_IO_read_ptr);
+#else
+    (void)stream;
+    return 0;
+#endif
+}
+
 namespace {
 
 // Returns whether reading `size` bytes needs a system call, which may wait
 // for the data (a pipe, a slow device) rather than take it from the buffer.
 bool read_may_wait(const Stream& stream, std::size_t size) {
-#ifdef __GLIBC__
-    const std::FILE* file = stream.file;
-    return static_cast<std::size_t>(file->_IO_read_end - file->_IO_read_ptr) < size;
-#else
-    (void)stream;
-    (void)size;
-    return true;
-#endif
+    return buffered_bytes(stream) < size;
 }
 
 }  // namespace

@@ -97,6 +97,9 @@ bool stream_error(const Stream& stream);
 // the same file.
 bool same_file(const Stream& stream, std::string_view name);
 
+// Returns how many bytes a read can take from the stream's buffer without a
+// system call (0 where the C library does not tell).
+std::size_t buffered_bytes(const Stream& stream);
 // Reads up to `size` bytes and returns how many arrived.
 std::size_t read_block(Stream& stream, void* data, std::size_t size);
 // Returns the next byte, or -1 at the end of the file or on an error.

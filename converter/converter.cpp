@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <cstring>
 #include <vector>
 
 #include "common/break_guard.h"
@@ -26,6 +27,8 @@ constexpr int kProgressColumn = 55;
 // The progress mark follows bit 4 of the row number: shown for rows 0 to 15,
 // blanked for 16 to 31, and so on.
 constexpr int kProgressBit = 16;
+// The most bytes of row records read at once.
+constexpr std::size_t kBlockBytes = 64 * 1024;
 
 [[noreturn]] void fail(const char* message, const std::string& name) {
     print(message, name.c_str());
@@ -69,24 +72,39 @@ void show_progress(int row, ProgressMark& mark) {
 
 void copy_rows(platform::Stream& raster, platform::Stream& tiff, int width, int height) {
     const std::size_t data_bytes = static_cast<std::size_t>(width / 8);
+    const std::size_t record_bytes = kRowPrefixBytes + data_bytes;
     const std::size_t row_bytes = static_cast<std::size_t>(tiff_row_bytes(width));
-    // One read takes a record's prefix and then its data, in file order; the
-    // TIFF row is the part after the prefix.
-    std::vector<std::uint8_t> record(kRowPrefixBytes + row_bytes, 0);
-    const auto row = record.begin() + kRowPrefixBytes;
+    const int most_rows = static_cast<int>(std::max<std::size_t>(1, kBlockBytes / record_bytes));
+    // A block of records read at once, turned in place into TIFF rows: a row
+    // is always shorter than its record, so each one moves towards the front.
+    std::vector<std::uint8_t> block(static_cast<std::size_t>(most_rows) * record_bytes);
     ProgressMark mark{cursor_code(kStatusRow, kProgressColumn)};
-    for (int r = 0; r < height; ++r) {
-        std::size_t got = platform::read_block(raster, record.data(), kRowPrefixBytes + data_bytes);
-        std::size_t got_data = got > kRowPrefixBytes ? got - kRowPrefixBytes : 0;
-        std::fill(row + static_cast<std::ptrdiff_t>(got_data), record.end(), 0);
+    for (int first = 0; first < height;) {
+        // Only records already in the stream's buffer are taken together, so
+        // a slow source (a pipe) is never waited on for more than one record.
+        std::size_t ready = platform::buffered_bytes(raster) / record_bytes;
+        int rows = static_cast<int>(std::clamp<std::size_t>(
+            ready, 1, static_cast<std::size_t>(std::min(most_rows, height - first))));
+        std::size_t got = platform::read_block(raster, block.data(), rows * record_bytes);
         if (platform::stream_error(raster)) {
             fail_stream(text::kInputFailed);
         }
-        platform::write_block(tiff, &*row, row_bytes);
+        for (std::size_t i = 0; i < static_cast<std::size_t>(rows); ++i) {
+            // Rows past the end of a short file are white.
+            std::size_t data = i * record_bytes + kRowPrefixBytes;
+            std::size_t have = got > data ? std::min(got - data, data_bytes) : 0;
+            std::uint8_t* row = block.data() + i * row_bytes;
+            std::memmove(row, block.data() + data, have);
+            std::memset(row + have, 0, row_bytes - have);
+        }
+        platform::write_block(tiff, block.data(), rows * row_bytes);
         if (platform::stream_error(tiff)) {
             fail_stream(text::kOutputFailed);
         }
-        show_progress(r, mark);
+        for (int r = first; r < first + rows; ++r) {
+            show_progress(r, mark);
+        }
+        first += rows;
     }
 }
 
