@@ -1,6 +1,7 @@
 #include "combiner/page_composer.h"
 
 #include <algorithm>
+#include <vector>
 
 #include "combiner/input_file_name.h"
 #include "combiner/messages.h"
@@ -18,7 +19,7 @@ namespace {
 constexpr int kStatusRow = 14;
 constexpr int kStatusColumn = 5;
 // Row bytes a second or third image adds: the gap and its data.
-constexpr int kAddedImageBytes = static_cast<int>(pcl::kGapBytes + kRecordDataBytes);
+constexpr std::size_t kAddedImageBytes = pcl::kGapBytes + kRecordDataBytes;
 
 int group_size(const Group& group) {
     return group.last - group.first + 1;
@@ -47,17 +48,43 @@ RasterHeader open_raster(platform::Stream& stream, const std::string& name) {
     return header;
 }
 
-// Reads the next row record of `stream` into `record`; the part of a record
-// past the end of the file is white, so every dot row keeps its length.
-void read_record(platform::Stream& stream, std::array<char, kRecordBytes>& record) {
-    std::size_t got = platform::read_block(stream, record.data(), record.size());
-    std::fill(record.begin() + static_cast<std::ptrdiff_t>(got), record.end(), 0);
+// The most row records taken from a raster file at once.
+constexpr std::size_t kBlockRecords = 64;
+
+// Row records of one raster file, taken from its stream a block at a time:
+// the whole records its buffer holds (at least one, at most kBlockRecords),
+// so a slow source (a pipe) is never waited on for more than one record.
+struct RecordBlock {
+    std::vector<char> bytes = std::vector<char>(kBlockRecords * kRecordBytes);
+    std::size_t next = 0;  // offset of the next record
+    std::size_t end = 0;   // end of the records taken
+};
+
+// Returns the next row record of `stream`, or nullptr when reading failed;
+// the part of a record past the end of the file is white, so every dot row
+// keeps its length.
+const char* next_record(platform::Stream& stream, RecordBlock& block) {
+    if (block.next == block.end) {
+        std::size_t records = std::clamp<std::size_t>(
+            platform::buffered_bytes(stream) / kRecordBytes, 1, kBlockRecords);
+        block.end = records * kRecordBytes;
+        block.next = 0;
+        std::size_t got = platform::read_block(stream, block.bytes.data(), block.end);
+        if (platform::stream_error(stream)) {
+            return nullptr;
+        }
+        std::fill(block.bytes.begin() + static_cast<std::ptrdiff_t>(got),
+                  block.bytes.begin() + static_cast<std::ptrdiff_t>(block.end), 0);
+    }
+    const char* record = block.bytes.data() + block.next;
+    block.next += kRecordBytes;
+    return record;
 }
 
 }  // namespace
 
 int row_byte_count(int images) {
-    return (images - 1) * kAddedImageBytes + static_cast<int>(kRecordDataBytes);
+    return (images - 1) * static_cast<int>(kAddedImageBytes) + static_cast<int>(kRecordDataBytes);
 }
 
 void open_group(Group& group, ListTable& table, platform::Stream& output) {
@@ -81,24 +108,29 @@ void write_group_raster(Group& group, const ListTable& table, platform::Stream& 
                         const std::string& short_name) {
     write_command(output, format(pcl::kCursorPosition, pcl::kEsc, kBandLeft, group.top));
     write_command(output, format(pcl::kStartRaster, pcl::kEsc));
-    const std::string transfer =
+    // Each dot row is put together and written in one piece: its transfer
+    // command, then each image's 80 data bytes, image k at k * 87 bytes after
+    // the command; the 7 bytes of gap between two images stay zero.
+    const std::string command =
         format(pcl::kTransferRow, pcl::kEsc, row_byte_count(group_size(group)));
-    std::array<char, kRecordBytes> record{};
+    std::vector<char> dot_row(command.size() +
+                              static_cast<std::size_t>(row_byte_count(group_size(group))));
+    std::copy(command.begin(), command.end(), dot_row.begin());
+    std::array<RecordBlock, kImagesPerBand> blocks;
     for (int row = 0; row < kImageHeight; ++row) {
-        write_command(output, transfer);
         for (int i = group.first; i <= group.last; ++i) {
-            platform::Stream& raster = group.streams[i - group.first];
-            read_record(raster, record);
-            if (platform::stream_error(raster)) {
+            const std::size_t k = static_cast<std::size_t>(i - group.first);
+            const char* record = next_record(group.streams[k], blocks[k]);
+            if (record == nullptr) {
                 fail_stream(table.slots[i]);
             }
-            if (i != group.first) {
-                platform::write_block(output, pcl::kGap.data(), pcl::kGap.size());
-            }
-            platform::write_block(output, record.data() + kRecordDataOffset, kRecordDataBytes);
-            if (platform::stream_error(output)) {
-                fail_stream(short_name);
-            }
+            std::copy_n(record + kRecordDataOffset, kRecordDataBytes,
+                        dot_row.begin() + static_cast<std::ptrdiff_t>(
+                                              command.size() + k * kAddedImageBytes));
+        }
+        platform::write_block(output, dot_row.data(), dot_row.size());
+        if (platform::stream_error(output)) {
+            fail_stream(short_name);
         }
     }
     write_command(output, format(pcl::kEndRaster, pcl::kEsc));

@@ -5,7 +5,6 @@
 // in front, which the printer reads like the number alone.
 #pragma once
 
-#include <array>
 #include <cstddef>
 
 namespace weft::pcl {
@@ -51,6 +50,5 @@ constexpr const char* kLabel = "%12s";
 // The white gap in front of the second and third image of a dot row: 7 zero
 // bytes, 56 white dots.
 constexpr std::size_t kGapBytes = 7;
-constexpr std::array<char, kGapBytes> kGap{};
 
 }  // namespace weft::pcl
