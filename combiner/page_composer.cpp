@@ -125,8 +125,8 @@ void write_group_raster(Group& group, const ListTable& table, platform::Stream& 
                 fail_stream(table.slots[i]);
             }
             std::copy_n(record + kRecordDataOffset, kRecordDataBytes,
-                        dot_row.begin() + static_cast<std::ptrdiff_t>(
-                                              command.size() + k * kAddedImageBytes));
+                        dot_row.begin() +
+                            static_cast<std::ptrdiff_t>(command.size() + k * kAddedImageBytes));
         }
         platform::write_block(output, dot_row.data(), dot_row.size());
         if (platform::stream_error(output)) {

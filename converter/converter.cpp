@@ -48,8 +48,8 @@ constexpr std::size_t kBlockBytes = 64 * 1024;
 constexpr std::chrono::milliseconds kProgressShowInterval{20};
 
 struct ProgressMark {
-    std::string place;         // the cursor code of the mark's position
-    int state = kProgressBit;  // bit 4 of the row last shown
+    std::string place;                              // the cursor code of the mark's position
+    int state = kProgressBit;                       // bit 4 of the row last shown
     std::chrono::steady_clock::time_point shown{};  // when a change last reached the screen
 };
 
