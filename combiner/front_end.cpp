@@ -1,5 +1,6 @@
 #include "combiner/front_end.h"
 
+#include "combiner/input_file_name.h"
 #include "combiner/messages.h"
 #include "combiner/page_file_name.h"
 #include "combiner/pcl_commands.h"
@@ -36,6 +37,18 @@ TilerInputs take_tiler_inputs(int argc, char** argv) {
 void open_list(platform::Stream& list, const std::string& list_name) {
     if (!platform::open_stream(list, list_name, platform::OpenMode::read_text)) {
         print(text::kCannotOpenList, list_name.c_str());
+        error_exit();
+    }
+}
+
+void refuse_input_as_page(const platform::Stream& list, const ListTable& table, int count,
+                          const std::string& output_file_name) {
+    bool is_input = platform::same_file(list, output_file_name);
+    for (int i = 1; i <= count && !is_input; ++i) {
+        is_input = platform::same_named_files(make_input_name(table.slots[i]), output_file_name);
+    }
+    if (is_input) {
+        print(text::kOutputIsInput, output_file_name.c_str());
         error_exit();
     }
 }

@@ -4,6 +4,7 @@
 
 #include <string>
 
+#include "common/list_table.h"
 #include "common/platform.h"
 
 namespace weft {
@@ -21,6 +22,12 @@ TilerInputs take_tiler_inputs(int argc, char** argv);
 
 // Opens the list file for reading as text; ends the run when it cannot.
 void open_list(platform::Stream& list, const std::string& list_name);
+
+// Ends the run, before the page file is created, when `output_file_name`
+// would be the open list file or a raster file that entries 1 to `count` of
+// `table` name: creating it would empty that file.
+void refuse_input_as_page(const platform::Stream& list, const ListTable& table, int count,
+                          const std::string& output_file_name);
 
 // Creates (or empties) the page file and announces its full name; ends the
 // run when it cannot be opened.

@@ -28,6 +28,7 @@ int main(int argc, char** argv) {
     weft::echo_list(table, count);
 
     std::string output_file_name = weft::make_output_name(output_name);
+    weft::refuse_input_as_page(list, table, count, output_file_name);
     platform::Stream page;
     weft::create_page_file(page, output_file_name);
     std::string short_name = weft::strip_path(output_file_name);

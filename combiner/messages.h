@@ -48,5 +48,8 @@ constexpr const char* kCannotOpenRaster = "\n\n*** Cannot open file %s";
 constexpr const char* kWrongSize =
     "File  %s  has size  %d x %d.\nSize must be 640 x 480.  Processing stopped.\n";
 constexpr const char* kNoAnswer = "\n\nNo answer: the input has ended\n";
+// The page file would be the list or one of the raster files it names:
+// creating it would empty that file.
+constexpr const char* kOutputIsInput = "\n\nOutput file  %s  is the input file itself\n";
 
 }  // namespace weft::tiler_text

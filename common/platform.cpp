@@ -253,12 +253,45 @@ bool stream_error(const Stream& stream) {
     return stream.file != nullptr && std::ferror(stream.file) != 0;
 }
 
+namespace {
+
+// Returns the identity of the file `name` would name, if it exists, looked up
+// as resolve_name does with `keep_last`.
+std::optional<FileId> named_file_id(std::string_view name, bool keep_last) {
+    struct stat info {};
+    if (stat(resolve_name(name, keep_last).c_str(), &info) != 0) {
+        return std::nullopt;
+    }
+    return FileId{static_cast<std::uint64_t>(info.st_dev), static_cast<std::uint64_t>(info.st_ino)};
+}
+
+bool operator==(const FileId& a, const FileId& b) {
+    return a.device == b.device && a.inode == b.inode;
+}
+
+}  // namespace
+
+std::optional<FileId> file_id(const Stream& stream) {
+    struct stat info {};
+    if (stream.file == nullptr || fstat(fileno(stream.file), &info) != 0) {
+        return std::nullopt;
+    }
+    return FileId{static_cast<std::uint64_t>(info.st_dev), static_cast<std::uint64_t>(info.st_ino)};
+}
+
+bool names_file(std::string_view name, const FileId& file) {
+    std::optional<FileId> named = named_file_id(name, true);
+    return named && *named == file;
+}
+
 bool same_file(const Stream& stream, std::string_view name) {
-    struct stat open_file {};
-    struct stat named_file {};
-    std::string path = resolve_name(name, true);
-    return fstat(fileno(stream.file), &open_file) == 0 && stat(path.c_str(), &named_file) == 0 &&
-           open_file.st_dev == named_file.st_dev && open_file.st_ino == named_file.st_ino;
+    std::optional<FileId> open_file = file_id(stream);
+    return open_file && names_file(name, *open_file);
+}
+
+bool same_named_files(std::string_view existing, std::string_view to_create) {
+    std::optional<FileId> first = named_file_id(existing, false);
+    return first && names_file(to_create, *first);
 }
 
 std::size_t buffered_bytes(const Stream& stream) {

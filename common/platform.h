@@ -94,8 +94,23 @@ bool close_stream(Stream& stream);
 // True when the stream's error indicator is set.
 bool stream_error(const Stream& stream);
 // True when the open stream and the file `name` would name (if it exists) are
-// the same file.
+// the same file. `name` is looked up as a file about to be created: its last
+// component as spelled.
 bool same_file(const Stream& stream, std::string_view name);
+// True when the file `existing` names (looked up case-blind, as for reading)
+// and the file `to_create` would name both exist and are one file.
+bool same_named_files(std::string_view existing, std::string_view to_create);
+
+// The identity of a file, whatever name reaches it.
+struct FileId {
+    std::uint64_t device = 0;
+    std::uint64_t inode = 0;
+};
+// Returns the identity of the open stream's file, if the system tells it.
+std::optional<FileId> file_id(const Stream& stream);
+// True when `name`, looked up as a file about to be created, names an
+// existing file that is `file`.
+bool names_file(std::string_view name, const FileId& file);
 
 // Returns how many bytes a read can take from the stream's buffer without a
 // system call (0 where the C library does not tell).

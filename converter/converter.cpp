@@ -125,7 +125,8 @@ ConverterInputs take_inputs(int argc, char** argv) {
     return inputs;
 }
 
-int fill_list_table(const std::string& input_name, ListTable& table) {
+int fill_list_table(const std::string& input_name, ListTable& table,
+                    std::optional<platform::FileId>& list_file) {
     if (input_name.find(".lst") == std::string::npos) {
         table.slots[1] = input_name;
         return 1;
@@ -134,6 +135,7 @@ int fill_list_table(const std::string& input_name, ListTable& table) {
     if (!platform::open_stream(list, input_name, platform::OpenMode::read_text)) {
         fail(text::kCannotOpen, input_name);
     }
+    list_file = platform::file_id(list);
     int count = read_list_entries(list, table);
     if (count > 0) {
         echo_list(table, count);
@@ -142,7 +144,8 @@ int fill_list_table(const std::string& input_name, ListTable& table) {
     return count;
 }
 
-void convert_file(const std::string& entry, const std::string& output_path, TiffHeader& tiff) {
+void convert_file(const std::string& entry, const std::string& output_path, TiffHeader& tiff,
+                  const std::optional<platform::FileId>& list_file) {
     platform::Stream raster;
     if (!platform::open_stream(raster, entry, platform::OpenMode::read_binary)) {
         fail(text::kCannotOpen, entry);
@@ -164,7 +167,8 @@ void convert_file(const std::string& entry, const std::string& output_path, Tiff
     std::string output_name = output_path;
     output_name += base_name(entry);
     output_name += output_extension(header.width, header.height);
-    if (platform::same_file(raster, output_name)) {
+    if (platform::same_file(raster, output_name) ||
+        (list_file && platform::names_file(output_name, *list_file))) {
         fail(text::kOutputIsInput, output_name);
     }
     platform::Stream output;

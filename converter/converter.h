@@ -2,6 +2,7 @@
 // conversion of one raster file into a TIFF file.
 #pragma once
 
+#include <optional>
 #include <string>
 
 #include "common/list_table.h"
@@ -22,7 +23,9 @@ ConverterInputs take_inputs(int argc, char** argv);
 // Fills `table` with the raster files to convert and returns their count:
 // the entries of a list file (a name containing ".lst"), echoed, or else the
 // name itself. Ends the run when a list file cannot be opened.
-int fill_list_table(const std::string& input_name, ListTable& table);
+// The list file's identity goes to `list_file`, so that no output replaces it.
+int fill_list_table(const std::string& input_name, ListTable& table,
+                    std::optional<platform::FileId>& list_file);
 
 // Copies `height` row records from `raster` into `tiff`: each record's
 // command prefix is dropped and its width / 8 data bytes are written as one
@@ -32,6 +35,8 @@ void copy_rows(platform::Stream& raster, platform::Stream& tiff, int width, int 
 
 // Converts the raster file `entry` into a TIFF file in `output_path`, showing
 // it on the status line. Ends the run on any error.
-void convert_file(const std::string& entry, const std::string& output_path, TiffHeader& tiff);
+// An output file that would be the raster file or `list_file` is refused.
+void convert_file(const std::string& entry, const std::string& output_path, TiffHeader& tiff,
+                  const std::optional<platform::FileId>& list_file);
 
 }  // namespace weft

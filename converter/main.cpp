@@ -17,9 +17,10 @@ int main(int argc, char** argv) {
     std::string output_path =
         weft::settle_output_path(inputs.output_path, platform::current_directory());
     weft::ListTable table;
-    int count = weft::fill_list_table(weft::lowercase_ascii(inputs.input_name), table);
+    std::optional<platform::FileId> list_file;
+    int count = weft::fill_list_table(weft::lowercase_ascii(inputs.input_name), table, list_file);
     for (int i = 1; i <= count; ++i) {
-        weft::convert_file(table.slots[i], output_path, tiff);
+        weft::convert_file(table.slots[i], output_path, tiff, list_file);
     }
     weft::print("%s", weft::converter_text::kEndOfRun);
     weft::end_protocol();

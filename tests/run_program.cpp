@@ -90,7 +90,8 @@ int reap(pid_t child, std::chrono::steady_clock::time_point deadline) {
 }  // namespace
 
 ProgramRun run_program(const std::string& program, const std::vector<std::string>& arguments,
-                       const std::string& directory, const std::string& input) {
+                       const std::string& directory, const std::string& input,
+                       const ChildSetup& setup) {
     int stdin_fd = input_file(input);
     int out_pipe[2];
     int err_pipe[2];
@@ -115,6 +116,9 @@ ProgramRun run_program(const std::string& program, const std::vector<std::string
         dup2(stdin_fd, STDIN_FILENO);
         dup2(out_pipe[1], STDOUT_FILENO);
         dup2(err_pipe[1], STDERR_FILENO);
+        if (setup) {
+            setup();
+        }
         if (chdir(directory.c_str()) != 0) {
             _exit(127);
         }

@@ -2,6 +2,7 @@
 // and collects what it printed and how it ended.
 #pragma once
 
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -13,12 +14,20 @@ struct ProgramRun {
     std::string err;       // everything written to standard error
 };
 
+// Work done in the child before it changes into its directory and starts
+// the program: a limit or an identity the program is to run under. It runs
+// between fork and exec, so it may make async-signal-safe calls only; when
+// it cannot do its part it ends the child with _exit.
+using ChildSetup = std::function<void()>;
+
 // Runs `program` with `arguments` in `directory`, feeding `input` to its
 // standard input (then end of input); standard output and error are pipes,
-// not terminals. Returns when the child has ended (a generous timeout kills
-// a child that hangs and reports exit_status -1).
+// not terminals. `setup`, when given, runs in the child first. Returns when
+// the child has ended (a generous timeout kills a child that hangs and
+// reports exit_status -1).
 ProgramRun run_program(const std::string& program, const std::vector<std::string>& arguments,
-                       const std::string& directory, const std::string& input = "");
+                       const std::string& directory, const std::string& input = "",
+                       const ChildSetup& setup = {});
 
 // Returns a new empty directory under the system's temporary directory; the
 // directory is removed again by remove_tree.
