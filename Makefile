@@ -4,7 +4,7 @@
 BUILD ?= build
 CMAKE_FLAGS ?=
 
-.PHONY: all build setup demo test test-sanitize bench clean
+.PHONY: all build setup demo test test-sanitize fuzz fuzz-long bench clean
 
 all: build
 
@@ -25,8 +25,22 @@ test: build
 test-sanitize:
 	$(MAKE) test BUILD=build-sanitize CMAKE_FLAGS="$(CMAKE_FLAGS) -DWEFT_SANITIZE=ON"
 
+# Fuzzing: tests/fuzz/run.sh builds the fuzz targets with clang into
+# build-fuzz and runs each on a copy of its seed corpus, two at a time, failing
+# on any finding. With five targets in three rounds, `make fuzz` takes about a
+# minute, building included (FUZZ_SECONDS per target), and `make fuzz-long`
+# about an hour (FUZZ_LONG_SECONDS per target).
+FUZZ_SECONDS ?= 12
+FUZZ_LONG_SECONDS ?= 1200
+
+fuzz: setup
+	CMAKE_FLAGS="$(CMAKE_FLAGS)" tests/fuzz/run.sh $(FUZZ_SECONDS) 2
+
+fuzz-long: setup
+	CMAKE_FLAGS="$(CMAKE_FLAGS)" tests/fuzz/run.sh $(FUZZ_LONG_SECONDS) 2
+
 bench: build
 	bench/run.sh $(BUILD)
 
 clean:
-	rm -rf build build-sanitize out
+	rm -rf build build-sanitize build-fuzz out

@@ -1,7 +1,8 @@
 #!/bin/sh
 # Installs, with apt-get, what building and testing need and a fresh machine
-# may lack: the compiler and CMake, GoogleTest, and the outside TIFF readers
-# the tests decode the converter's files with (libtiff's tools and netpbm).
+# may lack: the compiler and CMake, GoogleTest, the outside TIFF readers
+# the tests decode the converter's files with (libtiff's tools and netpbm),
+# and clang with libFuzzer for the fuzz targets.
 set -e
 missing=""
 command -v cmake >/dev/null 2>&1 || missing="$missing cmake"
@@ -10,6 +11,10 @@ command -v make >/dev/null 2>&1 || missing="$missing make"
 [ -f /usr/include/gtest/gtest.h ] || missing="$missing libgtest-dev"
 command -v tiffinfo >/dev/null 2>&1 || missing="$missing libtiff-tools"
 command -v tifftopnm >/dev/null 2>&1 || missing="$missing netpbm"
+# The fuzz targets: clang and its runtimes, libFuzzer among them.
+command -v clang++ >/dev/null 2>&1 || missing="$missing clang"
+ls /usr/lib/llvm-*/lib/clang/*/lib/linux/libclang_rt.fuzzer-*.a >/dev/null 2>&1 ||
+    missing="$missing libclang-rt-14-dev"
 [ -z "$missing" ] && exit 0
 
 if [ "$(id -u)" = 0 ]; then
