@@ -1,45 +1,143 @@
-"""Runs each program and a reference command on the same input, several times
-each, and prints the median wall time and the peak memory of both sides with
-their ratios.
+"""Times both programs against `cat` of the same bytes and against general
+image tools doing the same jobs, in one run, and prints the medians and the
+ratios; the table is also written to bench/RESULTS.md.
 
-  weftconv on one large raster file (9992 x 9999 dots, 12.5 MB)
-      against netpbm's pnmtotiff writing the same picture as a TIFF file,
-      and against cp copying the raster file (the floor of any conversion);
-  wefttile on the fifteen bundled 640 x 480 samples
-      against cat joining the same fifteen files.
+  A. 15 raster files of 2400 x 3000 dots into 15 TIFF files:
+     weftconv on their list; cat of each into its own output file; and, where
+     installed, the same pictures as PBM files into uncompressed TIFF by
+     netpbm's pamtotiff, ImageMagick's convert and GraphicsMagick's gm convert.
+  B. One raster file of 2400 x 9999 dots into a TIFF file: weftconv; cat.
+  C. 15 raster files of 640 x 480 dots tiled onto one page: wefttile; cat of
+     the 15 files into one output file; ImageMagick's montage of the PBM
+     files with their names as labels.
+  D. Peak memory of weftconv and cat on one 640 x 480 file, and on the
+     2400 x 9999 file of B.
+  E. B with standard output on a pseudo-terminal against the same run with
+     standard output in a file: the cost of the progress mark on a screen.
+
+The sides of a comparison are run in turns, round after round, so a machine
+that slows down for a while slows both; the ratio is the median of the
+rounds' ratios.
 """
+import datetime
 import os
+import platform
 import shutil
+import statistics
 import subprocess
 import sys
 import tempfile
 
-RUNS = 5
+# Rounds for the project's programs and cat, and for the general tools, which
+# take seconds; WEFT_BENCH_ROUNDS overrides the first for a quick try.
+ROUNDS = int(os.environ.get("WEFT_BENCH_ROUNDS", "15"))
+PEER_ROUNDS = 3
+PATTERNS = ["rings", "disc", "stripes", "checker", "arrow"]
 
 
-def measure(meter, command, cwd, stdout=subprocess.DEVNULL):
-    """Returns (median seconds, peak resident KiB) over RUNS runs of command."""
-    times, peaks = [], []
-    for _ in range(RUNS):
-        run = subprocess.run([meter] + command, cwd=cwd, stdout=stdout, stderr=subprocess.PIPE,
-                             text=True)
+class Bench:
+    def __init__(self, build, work):
+        self.build = build
+        self.work = work
+        self.meter = os.path.join(build, "measure")
+        self.rows = []
+
+    def tool(self, name):
+        return os.path.join(self.build, name)
+
+    def run_once(self, steps):
+        """Runs the steps (lists of measure arguments) as one measurement and
+        returns (seconds, peak KiB)."""
+        argv = [self.meter]
+        for i, step in enumerate(steps):
+            if i:
+                argv.append("::")
+            argv += step
+        run = subprocess.run(argv, cwd=self.work, stdout=subprocess.DEVNULL,
+                             stderr=subprocess.PIPE, text=True)
         if run.returncode != 0:
-            sys.exit(f"bench: {command[0]} failed")
+            sys.exit(f"bench: failed: {' '.join(steps[0])}\n{run.stderr}")
         seconds, peak = run.stderr.split()[-2:]
-        times.append(float(seconds))
-        peaks.append(int(peak))
-    times.sort()
-    return times[len(times) // 2], max(peaks)
+        return float(seconds), int(peak)
+
+    def compare(self, job, sides, rounds=ROUNDS):
+        """Runs each side (name, steps) `rounds` times in turns. The first side
+        is the baseline of the ratios. Adds the job's rows to the table."""
+        times = {name: [] for name, _ in sides}
+        peaks = {name: 0 for name, _ in sides}
+        for _ in range(rounds):
+            for name, steps in sides:
+                seconds, peak = self.run_once(steps)
+                times[name].append(seconds)
+                peaks[name] = max(peaks[name], peak)
+        base = sides[0][0]
+        for name, _ in sides:
+            ratio = statistics.median(t / b for t, b in zip(times[name], times[base]))
+            self.rows.append((job, name, statistics.median(times[name]) * 1000, peaks[name], ratio))
+            job = ""
+        return times
+
+    def table(self, baseline_note):
+        lines = [f"| job | command | median ms | peak KiB | ratio ({baseline_note}) |",
+                 "|---|---|---:|---:|---:|"]
+        for job, name, ms, peak, ratio in self.rows:
+            lines.append(f"| {job} | {name} | {ms:.1f} | {peak} | {ratio:.2f} |")
+        return "\n".join(lines)
 
 
-def compare(title, ours, reference, cwd, reference_stdout=subprocess.DEVNULL):
-    meter = os.path.join(os.path.dirname(ours[0]), "measure")
-    our_time, our_peak = measure(meter, ours, cwd)
-    ref_time, ref_peak = measure(meter, reference, cwd, reference_stdout)
-    print(f"{title}")
-    print(f"  {os.path.basename(ours[0]):10} {our_time * 1000:9.1f} ms {our_peak:8d} KiB")
-    print(f"  {os.path.basename(reference[0]):10} {ref_time * 1000:9.1f} ms {ref_peak:8d} KiB")
-    print(f"  ratio      {our_time / ref_time:9.2f} x  {our_peak / ref_peak:7.2f} x (ours / reference)")
+def image_magick(command):
+    """Returns the path of ImageMagick's `command`, or None: the name alone may
+    be a stand-in that is not ImageMagick."""
+    for name in (command, f"{command}-im6.q16"):
+        path = shutil.which(name)
+        if path:
+            probe = subprocess.run([path, "-version"], capture_output=True, text=True)
+            if "ImageMagick" in probe.stdout:
+                return path
+    return None
+
+
+def make_inputs(bench):
+    make_raster = bench.tool("make_raster")
+    w = bench.work
+
+    def raster(name, pattern, size, number):
+        subprocess.run([make_raster, "--pattern", pattern, "--size", size, "--number",
+                        str(number), os.path.join(w, name)], check=True)
+
+    big = [f"big{i:02d}.hp3" for i in range(1, 16)]
+    for i, name in enumerate(big):
+        raster(name, PATTERNS[i % len(PATTERNS)], "2400x3000", i + 1)
+    with open(os.path.join(w, "big.lst"), "w") as lst:
+        lst.writelines(name + "\n" for name in big)
+    raster("tall.hp3", "rings", "2400x9999", 0)
+    tiles = [f"tile{i:02d}.hp1" for i in range(1, 16)]
+    for i, name in enumerate(tiles):
+        raster(name, PATTERNS[i % len(PATTERNS)], "640x480", i + 1)
+    with open(os.path.join(w, "tile.lst"), "w") as lst:
+        lst.writelines(name + "\n" for name in tiles)
+    os.mkdir(os.path.join(w, "tiff"))
+    return big, tiles
+
+
+def pbm_copies(bench, rasters):
+    """Returns PBM files of the same pictures, decoded from weftconv's TIFF
+    files by netpbm, or None when netpbm's tifftopnm is not installed."""
+    if not shutil.which("tifftopnm"):
+        return None
+    names = []
+    for raster in rasters:
+        tiff = os.path.join(bench.work, "pbm-src")
+        os.makedirs(tiff, exist_ok=True)
+        subprocess.run([bench.tool("weftconv"), raster, tiff], cwd=bench.work, check=True,
+                       stdout=subprocess.DEVNULL)
+        made = os.path.join(tiff, sorted(os.listdir(tiff))[0])
+        pbm = os.path.splitext(raster)[0] + ".pbm"
+        with open(os.path.join(bench.work, pbm), "wb") as out:
+            subprocess.run(["tifftopnm", made], check=True, stdout=out, stderr=subprocess.DEVNULL)
+        os.remove(made)
+        names.append(pbm)
+    return names
 
 
 def main():
@@ -47,36 +145,89 @@ def main():
     root = os.path.abspath(os.path.join(os.path.dirname(__file__), ".."))
     work = tempfile.mkdtemp(prefix="weft-bench-")
     try:
-        big = os.path.join(work, "big.hp3")
-        subprocess.run([f"{build}/make_raster", "--pattern", "rings", "--size", "9992x9999", big],
-                       check=True)
-        subprocess.run([f"{build}/weftconv", big, work], check=True, stdout=subprocess.DEVNULL)
-        compare("one large raster file",
-                [f"{build}/weftconv", big, work], ["cp", big, os.path.join(work, "copy")], work)
-        if shutil.which("tifftopnm") and shutil.which("pnmtotiff"):
-            with open(os.path.join(work, "big.pbm"), "wb") as pbm:
-                subprocess.run(["tifftopnm", os.path.join(work, "big.TFL")], check=True,
-                               stdout=pbm, stderr=subprocess.DEVNULL)
-            with open(os.path.join(work, "ref.tif"), "wb") as tif:
-                compare("one large raster file, against a general converter",
-                        [f"{build}/weftconv", big, work],
-                        ["pnmtotiff", "-none", os.path.join(work, "big.pbm")], work, tif)
-        else:
-            print("(netpbm not installed: no comparison with pnmtotiff)")
+        bench = Bench(build, work)
+        big, tiles = make_inputs(bench)
+        weftconv, wefttile = bench.tool("weftconv"), bench.tool("wefttile")
+        cat_big = [["-o", f"tiff/{n}.cat", "cat", n] for n in big]
 
-        samples = os.path.join(root, "samples")
-        tiles = sorted(f for f in os.listdir(samples) if f.startswith("tile") and f.endswith(".hp1"))
-        # The tiler cuts names at their first dot, so the list names plain copies.
-        for f in tiles:
-            shutil.copy(os.path.join(samples, f), work)
-        with open(os.path.join(work, "tile.lst"), "w") as lst:
-            lst.writelines(f + "\n" for f in tiles)
-        with open(os.path.join(work, "joined"), "wb") as joined:
-            compare("fifteen samples on one page",
-                    [f"{build}/wefttile", "tile.lst", "page"],
-                    ["cat"] + tiles, work, joined)
+        bench.compare("A. 15 files 2400x3000 to TIFF",
+                      [("cat x15", cat_big), ("weftconv", [[weftconv, "big.lst", "tiff"]])])
+        big_pbm = pbm_copies(bench, big)
+        peers = []
+        if big_pbm:
+            peers.append(("pamtotiff x15",
+                          [["-o", f"tiff/{p}.tif", "pamtotiff", p] for p in big_pbm]))
+            convert = image_magick("convert")
+            if convert:
+                peers.append(("ImageMagick convert x15",
+                              [[convert, p, "-compress", "none", f"tiff/{p}.im.tif"]
+                               for p in big_pbm]))
+            if shutil.which("gm"):
+                peers.append(("GraphicsMagick convert x15",
+                              [["gm", "convert", p, "-compress", "None", f"tiff/{p}.gm.tif"]
+                               for p in big_pbm]))
+        if peers:
+            saved = bench.rows
+            bench.rows = []
+            bench.compare("A. (general tools)", [("cat x15", cat_big)] + peers, PEER_ROUNDS)
+            saved += bench.rows[1:]
+            bench.rows = saved
+
+        bench.compare("B. 1 file 2400x9999 to TIFF",
+                      [("cat", [["-o", "tiff/tall.cat", "cat", "tall.hp3"]]),
+                       ("weftconv", [[weftconv, "tall.hp3", "tiff"]])])
+
+        tile_sides = [("cat x15 into 1", [["-o", "page.cat", "cat"] + tiles]),
+                      ("wefttile", [[wefttile, "tile.lst", "page"]])]
+        bench.compare("C. 15 files 640x480 on a page", tile_sides)
+        montage = image_magick("montage")
+        tile_pbm = pbm_copies(bench, tiles) if montage else None
+        if tile_pbm:
+            saved = bench.rows
+            bench.rows = []
+            bench.compare("C. (general tool)",
+                          [tile_sides[0],
+                           ("ImageMagick montage", [[montage, "-label", "%f"] + tile_pbm +
+                                                    ["-tile", "3x5", "-geometry", "+28+45",
+                                                     "page.pbm"]])], PEER_ROUNDS)
+            saved += bench.rows[1:]
+            bench.rows = saved
+
+        bench.compare("D. memory, 1 file 640x480",
+                      [("cat", [["-o", "tiff/tile.cat", "cat", "tile01.hp1"]]),
+                       ("weftconv", [[weftconv, "tile01.hp1", "tiff"]])])
+        bench.compare("E. 1 file 2400x9999, output on a file vs a terminal",
+                      [("weftconv > file", [["-o", "screen.txt", weftconv, "tall.hp3", "tiff"]]),
+                       ("weftconv on a terminal", [["-t", weftconv, "tall.hp3", "tiff"]])])
+
+        machine = describe_machine()
+        table = bench.table("to the job's first line")
+        print(machine)
+        print(table)
+        with open(os.path.join(root, "bench", "RESULTS.md"), "w") as results:
+            results.write("# Benchmark results\n\n")
+            results.write("Written by `make bench` (bench/bench.py); medians of "
+                          f"{ROUNDS} rounds ({PEER_ROUNDS} for the general tools); the ratio "
+                          "is the median of the rounds' ratios to the job's first line. "
+                          "Peak KiB is the largest peak resident memory of one process.\n\n")
+            results.write(machine + "\n\n" + table + "\n")
+        print("\nwritten to bench/RESULTS.md")
     finally:
         shutil.rmtree(work)
+
+
+def describe_machine():
+    cpu = platform.processor() or platform.machine()
+    try:
+        with open("/proc/cpuinfo") as info:
+            for line in info:
+                if line.startswith("model name"):
+                    cpu = line.split(":", 1)[1].strip()
+                    break
+    except OSError:
+        pass
+    return (f"Machine: {cpu}, {os.cpu_count()} cores, {platform.system()} "
+            f"{platform.release()}; run on {datetime.date.today().isoformat()}.")
 
 
 if __name__ == "__main__":
