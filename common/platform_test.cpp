@@ -2,8 +2,11 @@
 
 #include <gtest/gtest.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
+#include <cerrno>
+#include <csignal>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
@@ -140,3 +143,36 @@ TEST(BreakFlag, SetThenGet) {
 }
 
 }  // namespace
+
+// A SIGINT that comes after the last check but before a read starts to wait
+// must not leave that read waiting for ever: once the signal is recorded, the
+// wait is broken off. Here the signal is recorded first, then a read waits on
+// a pipe that nobody writes. Run in a child process, which the check ends.
+TEST(Interrupt, AWaitBegunAfterTheSignalIsBrokenOff) {
+    pid_t child = fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+        int ends[2];
+        if (pipe(ends) != 0) {
+            _exit(2);
+        }
+        platform::install_interrupt_handler([](int) { _exit(3); });
+        raise(SIGINT);  // recorded; carried out only at the next check
+        char byte = 0;
+        ssize_t got = read(ends[0], &byte, 1);
+        _exit(got < 0 && errno == EINTR ? 0 : 1);
+    }
+    int status = 0;
+    pid_t ended = 0;
+    for (int waited_ms = 0; waited_ms < 5000 && ended == 0; waited_ms += 10) {
+        usleep(10'000);
+        ended = waitpid(child, &status, WNOHANG);
+    }
+    if (ended == 0) {
+        kill(child, SIGKILL);
+        waitpid(child, &status, 0);
+        FAIL() << "the read still waited 5 s after the signal";
+    }
+    ASSERT_TRUE(WIFEXITED(status));
+    EXPECT_EQ(WEXITSTATUS(status), 0);
+}
