@@ -19,7 +19,9 @@
 #include <string>
 #include <vector>
 
+#include "tests/expected_texts.h"
 #include "tests/fault_fixtures.h"
+#include "tests/files_left.h"
 #include "tests/page_reader.h"
 #include "tests/run_program.h"
 #include "tests/workspace.h"
@@ -29,6 +31,11 @@ namespace {
 
 namespace fs = std::filesystem;
 namespace ts = testing_support;
+using ts::echo_text;
+using ts::Files;
+using ts::files_added;
+using ts::names_of;
+using ts::plain_files;
 using ts::Workspace;
 
 const std::string kTiler = WEFTTILE_PATH;
@@ -92,63 +99,11 @@ TileRun plain_run(const std::map<std::string, std::string>& tiles, const std::st
     return {run.out, page};
 }
 
-// The echo of a list's entries, three to a line, as both programs print it.
-std::string echo_text(const std::vector<std::string>& entries) {
-    std::string text;
-    for (std::size_t i = 0; i < entries.size(); ++i) {
-        char number[32];
-        std::snprintf(number, sizeof number, "%10zu: ", i + 1);
-        std::string name = entries[i];
-        if (name.size() < 13) {
-            name.append(13 - name.size(), ' ');
-        }
-        text += number + name + ((i + 1) % 3 == 0 ? "\n" : "");
-    }
-    return text;
-}
-
 std::string cannot_open(const std::string& name) {
     return "\n\n*** Cannot open file " + name;
 }
 
 // ---- The files a run leaves ---------------------------------------------
-
-using Files = std::map<std::string, std::string>;  // name under the workspace: bytes
-
-// Returns the plain files under `dir` with their bytes; FIFOs, directories
-// and symbolic links are left out.
-Files plain_files(const std::string& dir) {
-    Files files;
-    for (const auto& entry : fs::recursive_directory_iterator(dir)) {
-        if (fs::is_regular_file(entry.symlink_status())) {
-            files[fs::relative(entry.path(), dir).string()] = ts::read_file(entry.path().string());
-        }
-    }
-    return files;
-}
-
-// Checks that every file of `before` is still in `dir` unchanged, and
-// returns the new plain files.
-Files files_added(const std::string& dir, const Files& before) {
-    Files after = plain_files(dir);
-    for (const auto& [name, bytes] : before) {
-        auto found = after.find(name);
-        EXPECT_TRUE(found != after.end() && found->second == bytes)
-            << "the input " << name << " was changed or lost";
-        if (found != after.end()) {
-            after.erase(found);
-        }
-    }
-    return after;
-}
-
-std::set<std::string> names_of(const Files& files) {
-    std::set<std::string> names;
-    for (const auto& file : files) {
-        names.insert(file.first);
-    }
-    return names;
-}
 
 // Returns group.lst naming tiles 1 to `count`, a line each.
 std::string list_of(int count) {

@@ -16,6 +16,7 @@
 #include <string>
 #include <vector>
 
+#include "tests/expected_texts.h"
 #include "tests/run_program.h"
 #include "tests/workspace.h"
 #include "tools/raster_writer.h"
@@ -27,6 +28,8 @@ namespace ts = testing_support;
 
 const std::string kConverter = WEFTCONV_PATH;
 
+using ts::echo_text;
+using ts::status_text;
 using ts::Workspace;
 
 // Runs the converter in `workspace` with `arguments` and `input`.
@@ -65,39 +68,6 @@ std::string with_dir(std::string text, const std::string& dir) {
 }
 
 // ---- What the converter prints ------------------------------------------
-
-// Returns the status-line text of one converted file: the name padded to 40
-// characters, then the progress mark, which is "CONVERTING" for rows 0 to 15,
-// ten blanks for rows 16 to 31, and so on, printed once per change.
-std::string status_text(const std::string& name, int height) {
-    std::string text = "Input file: " + name;
-    if (name.size() < 40) {
-        text.append(40 - name.size(), ' ');
-    }
-    for (int block = 0; block * 16 < height; ++block) {
-        text += block % 2 == 0 ? "CONVERTING" : "          ";
-    }
-    return text;
-}
-
-// Returns the echo of a list's entries: each numbered in 10 columns, a colon
-// and a blank, the name in at least 13 columns; three to a line.
-std::string echo_text(const std::vector<std::string>& entries) {
-    std::string text;
-    for (std::size_t i = 0; i < entries.size(); ++i) {
-        char number[32];
-        std::snprintf(number, sizeof number, "%10zu: ", i + 1);
-        std::string name = entries[i];
-        if (name.size() < 13) {
-            name.append(13 - name.size(), ' ');
-        }
-        text += number + name;
-        if ((i + 1) % 3 == 0) {
-            text += "\n";
-        }
-    }
-    return text;
-}
 
 // ---- Raster files and the TIFF files expected of them -------------------
 

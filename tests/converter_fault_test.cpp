@@ -18,7 +18,9 @@
 #include <string>
 #include <vector>
 
+#include "tests/expected_texts.h"
 #include "tests/fault_fixtures.h"
+#include "tests/files_left.h"
 #include "tests/run_program.h"
 #include "tests/workspace.h"
 #include "tools/raster_writer.h"
@@ -27,6 +29,11 @@ namespace {
 
 namespace fs = std::filesystem;
 namespace ts = testing_support;
+using ts::echo_text;
+using ts::Files;
+using ts::names_of;
+using ts::plain_files;
+using ts::status_text;
 using ts::Workspace;
 
 const std::string kConverter = WEFTCONV_PATH;
@@ -58,36 +65,6 @@ std::string converted(const std::string& raster) {
 
 // ---- What the converter prints ------------------------------------------
 
-// The status line of one file: its name in 40 columns, then the progress
-// mark, "CONVERTING" for rows 0 to 15, ten blanks for rows 16 to 31, and so
-// on.
-std::string status_text(const std::string& name, int height) {
-    std::string text = "Input file: " + name;
-    if (name.size() < 40) {
-        text.append(40 - name.size(), ' ');
-    }
-    for (int block = 0; block * 16 < height; ++block) {
-        text += block % 2 == 0 ? "CONVERTING" : "          ";
-    }
-    return text;
-}
-
-// The echo of a list: each entry numbered in 10 columns, a colon, a blank
-// and the name in at least 13 columns; three to a line.
-std::string echo_text(const std::vector<std::string>& entries) {
-    std::string text;
-    for (std::size_t i = 0; i < entries.size(); ++i) {
-        char number[32];
-        std::snprintf(number, sizeof number, "%10zu: ", i + 1);
-        std::string name = entries[i];
-        if (name.size() < 13) {
-            name.append(13 - name.size(), ' ');
-        }
-        text += number + name + ((i + 1) % 3 == 0 ? "\n" : "");
-    }
-    return text;
-}
-
 std::string cannot_open(const std::string& name) {
     return "\n\nCannot open file " + name + "\n";
 }
@@ -98,40 +75,10 @@ std::string output_failed(int error) {
 
 // ---- The files a run leaves ---------------------------------------------
 
-using Files = std::map<std::string, std::string>;  // name under the workspace: bytes
-
-// Returns the plain files under `dir` with their bytes; FIFOs, directories
-// and symbolic links are left out.
-Files plain_files(const std::string& dir) {
-    Files files;
-    for (const auto& entry : fs::recursive_directory_iterator(dir)) {
-        if (fs::is_regular_file(entry.symlink_status())) {
-            files[fs::relative(entry.path(), dir).string()] = ts::read_file(entry.path().string());
-        }
-    }
-    return files;
-}
-
-std::set<std::string> names_of(const Files& files) {
-    std::set<std::string> names;
-    for (const auto& file : files) {
-        names.insert(file.first);
-    }
-    return names;
-}
-
 // Checks that every file of `before` is still in `dir` unchanged, and that
 // the only new plain files are `added`, holding their bytes.
 void expect_files(const std::string& dir, const Files& before, const Files& added) {
-    Files after = plain_files(dir);
-    for (const auto& [name, bytes] : before) {
-        auto found = after.find(name);
-        EXPECT_TRUE(found != after.end() && found->second == bytes)
-            << "the input " << name << " was changed or lost";
-        if (found != after.end()) {
-            after.erase(found);
-        }
-    }
+    Files after = ts::files_added(dir, before);
     EXPECT_EQ(names_of(after), names_of(added));
     for (const auto& [name, bytes] : added) {
         if (after.count(name) != 0) {
