@@ -43,9 +43,19 @@ void open_list(platform::Stream& list, const std::string& list_name) {
 
 void refuse_input_as_page(const platform::Stream& list, const ListTable& table, int count,
                           const std::string& output_file_name) {
-    bool is_input = platform::same_file(list, output_file_name);
-    for (int i = 1; i <= count && !is_input; ++i) {
-        is_input = platform::same_named_files(make_input_name(table.slots[i]), output_file_name);
+    std::optional<platform::FileId> page = platform::named_file_id(output_file_name, true);
+    if (!page) {
+        return;  // a new file empties nothing
+    }
+    bool is_input = platform::file_id(list) == page;
+    // Raster names end in .HP1 and the page's in .HPC. So when the page's
+    // name is its file's only one, a raster file can be the page file only as
+    // a symbolic link to it, and emptying the page then loses no raster data
+    // (the link's target is an old page). Only otherwise are the entries
+    // looked up, each a search of its directory.
+    bool may_be_raster = !platform::only_name_of_its_file(output_file_name);
+    for (int i = 1; i <= count && !is_input && may_be_raster; ++i) {
+        is_input = platform::named_file_id(make_input_name(table.slots[i])) == page;
     }
     if (is_input) {
         print(text::kOutputIsInput, output_file_name.c_str());

@@ -23,8 +23,8 @@ std::uint8_t break_state(std::uint8_t op, std::uint8_t value);
 // writes out and closes every stream and ends the process with status 255.
 [[noreturn]] void on_interrupt(int signal_number);
 
-// Saves the flag, turns checking on and installs on_interrupt. The first
-// thing each program does.
+// Saves the flag, turns checking on, installs on_interrupt and prepares the
+// console. The first thing each program does.
 void start_protocol();
 // Closes every stream still open, puts the flag back and ends with status 0.
 [[noreturn]] void end_protocol();

@@ -258,6 +258,7 @@ bool open_stream(Stream& stream, std::string_view name, OpenMode mode) {
         stream.file = nullptr;
         errno = EISDIR;
     }
+    stream.may_stall = stream.file != nullptr && !S_ISREG(info.st_mode);
     if (stream.file != nullptr && !stream.text) {
         // The C library takes the size only together with a buffer of ours;
         // without one it keeps its default.
@@ -286,10 +287,6 @@ bool stream_error(const Stream& stream) {
     return stream.file != nullptr && std::ferror(stream.file) != 0;
 }
 
-namespace {
-
-// Returns the identity of the file `name` would name, if it exists, looked up
-// as resolve_name does with `keep_last`.
 std::optional<FileId> named_file_id(std::string_view name, bool keep_last) {
     struct stat info {};
     if (stat(resolve_name(name, keep_last).c_str(), &info) != 0) {
@@ -298,18 +295,18 @@ std::optional<FileId> named_file_id(std::string_view name, bool keep_last) {
     return FileId{static_cast<std::uint64_t>(info.st_dev), static_cast<std::uint64_t>(info.st_ino)};
 }
 
-bool operator==(const FileId& a, const FileId& b) {
-    return a.device == b.device && a.inode == b.inode;
-}
-
-}  // namespace
-
 std::optional<FileId> file_id(const Stream& stream) {
     struct stat info {};
     if (stream.file == nullptr || fstat(fileno(stream.file), &info) != 0) {
         return std::nullopt;
     }
     return FileId{static_cast<std::uint64_t>(info.st_dev), static_cast<std::uint64_t>(info.st_ino)};
+}
+
+bool only_name_of_its_file(std::string_view name) {
+    struct stat info {};
+    return lstat(resolve_name(name, true).c_str(), &info) == 0 && S_ISREG(info.st_mode) &&
+           info.st_nlink == 1;
 }
 
 bool names_file(std::string_view name, const FileId& file) {
@@ -320,11 +317,6 @@ bool names_file(std::string_view name, const FileId& file) {
 bool same_file(const Stream& stream, std::string_view name) {
     std::optional<FileId> open_file = file_id(stream);
     return open_file && names_file(name, *open_file);
-}
-
-bool same_named_files(std::string_view existing, std::string_view to_create) {
-    std::optional<FileId> first = named_file_id(existing, false);
-    return first && names_file(to_create, *first);
 }
 
 std::size_t buffered_bytes(const Stream& stream) {
@@ -340,10 +332,11 @@ std::size_t buffered_bytes(const Stream& stream) {
 
 namespace {
 
-// Returns whether reading `size` bytes needs a system call, which may wait
-// for the data (a pipe, a slow device) rather than take it from the buffer.
+// Returns whether reading `size` bytes may wait for the data: it needs a
+// system call, and the file is not a plain file, whose data a read takes at
+// once (a pipe, a terminal or another device may keep it waiting).
 bool read_may_wait(const Stream& stream, std::size_t size) {
-    return buffered_bytes(stream) < size;
+    return stream.may_stall && buffered_bytes(stream) < size;
 }
 
 }  // namespace
@@ -422,6 +415,15 @@ std::optional<std::string> read_text_piece(Stream& stream, std::size_t max_chars
 }
 
 // ---- Console ------------------------------------------------------------
+
+void prepare_console() {
+    constexpr std::size_t kConsoleBufferBytes = 64 * 1024;
+    // Standard output lives until the process ends, and so does its buffer.
+    char* buffer = static_cast<char*>(std::malloc(kConsoleBufferBytes));
+    if (buffer != nullptr) {
+        std::setvbuf(stdout, buffer, _IOFBF, kConsoleBufferBytes);
+    }
+}
 
 bool console_is_terminal() {
     return isatty(STDOUT_FILENO) != 0;

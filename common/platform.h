@@ -81,6 +81,7 @@ struct Stream {
     bool text = false;        // text mode: CR before LF dropped, 1A ends the file
     bool text_ended = false;  // a 1A byte was met
     char* buffer = nullptr;   // a binary stream's buffer, owned from open to close
+    bool may_stall = false;   // not a plain file: a read may wait for its data
 };
 
 enum class OpenMode { read_binary, read_text, write_binary };
@@ -97,17 +98,23 @@ bool stream_error(const Stream& stream);
 // the same file. `name` is looked up as a file about to be created: its last
 // component as spelled.
 bool same_file(const Stream& stream, std::string_view name);
-// True when the file `existing` names (looked up case-blind, as for reading)
-// and the file `to_create` would name both exist and are one file.
-bool same_named_files(std::string_view existing, std::string_view to_create);
 
 // The identity of a file, whatever name reaches it.
 struct FileId {
     std::uint64_t device = 0;
     std::uint64_t inode = 0;
+    bool operator==(const FileId&) const = default;
 };
 // Returns the identity of the open stream's file, if the system tells it.
 std::optional<FileId> file_id(const Stream& stream);
+// Returns the identity of the file `name` names, if it exists, looked up as
+// resolve_name does with `keep_last`.
+std::optional<FileId> named_file_id(std::string_view name, bool keep_last = false);
+// True when `name`, looked up as a file about to be created, is the only
+// name of a plain file: not a symbolic link, and the file has no other hard
+// link. Emptying it then empties no file under another name, save through a
+// symbolic link that points at it.
+bool only_name_of_its_file(std::string_view name);
 // True when `name`, looked up as a file about to be created, names an
 // existing file that is `file`.
 bool names_file(std::string_view name, const FileId& file);
@@ -134,6 +141,10 @@ std::optional<std::string> read_text_piece(Stream& stream, std::size_t max_chars
 
 // ---- Console ------------------------------------------------------------
 
+// Gives standard output a buffer large enough for the texts held back by
+// console_write (the C library's own is 1 KiB on a terminal). Called before
+// anything is printed.
+void prepare_console();
 // True when standard output is a terminal.
 bool console_is_terminal();
 // Prints `text` on standard output. It shows at once unless `show_now` is

@@ -336,13 +336,15 @@ TEST(CombinerFaults, OutputNamesItMustNotTake) {
     struct Case {
         const char* why;
         std::string list;  // the list file's name
-        std::string link;  // a symbolic link to tile 2 made at this name, if any
+        std::string link;  // a link to tile 2 made at this name, if any
+        bool hard_link;    // a second name of tile 2 rather than a symbolic link
         std::vector<std::string> arguments;
         std::string failure;
     } cases[] = {
         {"an output directory that does not exist",
          "group.lst",
          "",
+         false,
          {"group.lst", "nodir/out"},
          cannot_open("NODIR/OUT.HPC")},
         // The page file of output name tiles is TILES.HPC, the list itself:
@@ -350,12 +352,20 @@ TEST(CombinerFaults, OutputNamesItMustNotTake) {
         {"the list file",
          "TILES.HPC",
          "",
+         false,
          {"TILES.HPC", "tiles"},
          "\n\nOutput file  TILES.HPC  is the input file itself\n"},
         // Creating the page would empty tile 2 before it is read.
-        {"a raster file the list names, through a link",
+        {"a raster file the list names, through a symbolic link",
          "group.lst",
          "OUT.HPC",
+         false,
+         {"group.lst", "out"},
+         "\n\nOutput file  OUT.HPC  is the input file itself\n"},
+        {"a raster file the list names, under a second name",
+         "group.lst",
+         "OUT.HPC",
+         true,
          {"group.lst", "out"},
          "\n\nOutput file  OUT.HPC  is the input file itself\n"},
     };
@@ -365,7 +375,11 @@ TEST(CombinerFaults, OutputNamesItMustNotTake) {
         put_tiles(workspace, 2);
         fs::rename(workspace.path("group.lst"), workspace.path(c.list));
         if (!c.link.empty()) {
-            fs::create_symlink(tile_name(2), workspace.path(c.link));
+            if (c.hard_link) {
+                fs::create_hard_link(workspace.path(tile_name(2)), workspace.path(c.link));
+            } else {
+                fs::create_symlink(tile_name(2), workspace.path(c.link));
+            }
         }
         const Files before = plain_files(workspace.dir);
 
