@@ -15,9 +15,9 @@ ratios; the table is also written to bench/RESULTS.md.
   E. B with standard output on a pseudo-terminal against the same run with
      standard output in a file: the cost of the progress mark on a screen.
 
-The sides of a comparison are run in turns, round after round, so a machine
-that slows down for a while slows both; the ratio is the median of the
-rounds' ratios.
+The sides of a comparison are run in turns, round after round (in the
+opposite order every other round), so a machine that slows down for a while
+slows both; the ratio is the median of the rounds' ratios.
 """
 import datetime
 import os
@@ -30,7 +30,7 @@ import tempfile
 
 # Rounds for the project's programs and cat, and for the general tools, which
 # take seconds; WEFT_BENCH_ROUNDS overrides the first for a quick try.
-ROUNDS = int(os.environ.get("WEFT_BENCH_ROUNDS", "15"))
+ROUNDS = int(os.environ.get("WEFT_BENCH_ROUNDS", "21"))
 PEER_ROUNDS = 3
 PATTERNS = ["rings", "disc", "stripes", "checker", "arrow"]
 
@@ -65,8 +65,11 @@ class Bench:
         is the baseline of the ratios. Adds the job's rows to the table."""
         times = {name: [] for name, _ in sides}
         peaks = {name: 0 for name, _ in sides}
-        for _ in range(rounds):
-            for name, steps in sides:
+        for round_number in range(rounds):
+            # Every other round runs the sides in the opposite order, so that
+            # neither always comes first after the other has filled the caches.
+            order = sides if round_number % 2 == 0 else sides[::-1]
+            for name, steps in order:
                 seconds, peak = self.run_once(steps)
                 times[name].append(seconds)
                 peaks[name] = max(peaks[name], peak)
