@@ -8,16 +8,6 @@ command -v pamtotiff >/dev/null 2>&1 || missing="$missing netpbm"
 command -v montage >/dev/null 2>&1 || missing="$missing imagemagick"
 command -v gm >/dev/null 2>&1 || missing="$missing graphicsmagick"
 [ -z "$missing" ] && exit 0
-
-if [ "$(id -u)" = 0 ]; then
-    as_root=""
-elif command -v sudo >/dev/null 2>&1; then
-    as_root="sudo"
-else
-    echo "bench: not installed (no root):$missing" >&2
-    exit 0
-fi
-echo "Installing:$missing"
-$as_root apt-get update -qq &&
-    DEBIAN_FRONTEND=noninteractive $as_root apt-get install -y -qq $missing >/dev/null ||
-    echo "bench: could not install:$missing" >&2
+# shellcheck disable=SC2086  # a word list
+"$(dirname "$0")/../tools/apt_install.sh" $missing ||
+    echo "bench: could not install:$missing; comparing with what is here" >&2

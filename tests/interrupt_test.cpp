@@ -506,17 +506,19 @@ TEST(InterruptAtRandomMoments, CombinerStopsCleanly) {
     interrupt_at_random_moments(combiner_job(workspace), kRounds, 1);
 }
 
+// Both programs' long jobs, for the tests that run each in turn.
+const struct {
+    const char* program;
+    Job (*make_job)(const Workspace&);
+} kJobs[] = {
+    {"converter", converter_job},
+    {"combiner", combiner_job},
+};
+
 // The handler of the first SIGINT makes further ones ignored: one that comes
 // before, while or after it acts changes nothing.
 TEST(InterruptAtRandomMoments, SecondSignalRightAfterTheFirstChangesNothing) {
-    const struct {
-        const char* program;
-        Job (*make_job)(const Workspace&);
-    } jobs[] = {
-        {"converter", converter_job},
-        {"combiner", combiner_job},
-    };
-    for (const auto& entry : jobs) {
+    for (const auto& entry : kJobs) {
         SCOPED_TRACE(entry.program);
         Workspace workspace;
         interrupt_at_random_moments(entry.make_job(workspace), kDoubleSignalRounds, 2);
@@ -530,17 +532,10 @@ TEST(InterruptAtRandomMoments, SecondSignalRightAfterTheFirstChangesNothing) {
 // complete run: status 255, the files as after any interrupt, and the
 // terminal's ISIG flag (the Ctrl-Break setting) as the run found it.
 TEST(InterruptAtRandomMoments, CtrlCOnTerminalPutsTheFlagBack) {
-    const struct {
-        const char* program;
-        Job (*make_job)(const Workspace&);
-    } jobs[] = {
-        {"converter", converter_job},
-        {"combiner", combiner_job},
-    };
     // Each program twice with the flag off beforehand, twice with it on.
     constexpr bool kFlagBefore[] = {false, true, false, true};
     std::mt19937 random(kSeed);
-    for (const auto& entry : jobs) {
+    for (const auto& entry : kJobs) {
         SCOPED_TRACE(entry.program);
         Workspace workspace;
         const Job job = entry.make_job(workspace);

@@ -16,15 +16,5 @@ command -v clang++ >/dev/null 2>&1 || missing="$missing clang"
 ls /usr/lib/llvm-*/lib/clang/*/lib/linux/libclang_rt.fuzzer-*.a >/dev/null 2>&1 ||
     missing="$missing libclang-rt-14-dev"
 [ -z "$missing" ] && exit 0
-
-if [ "$(id -u)" = 0 ]; then
-    as_root=""
-elif command -v sudo >/dev/null 2>&1; then
-    as_root="sudo"
-else
-    echo "Please install:$missing" >&2
-    exit 1
-fi
-echo "Installing:$missing"
-$as_root apt-get update -qq
-DEBIAN_FRONTEND=noninteractive $as_root apt-get install -y -qq $missing >/dev/null
+# shellcheck disable=SC2086  # a word list
+exec "$(dirname "$0")/apt_install.sh" $missing
