@@ -4,24 +4,16 @@
 #include "combiner/messages.h"
 #include "combiner/page_file_name.h"
 #include "combiner/pcl_commands.h"
-#include "common/break_guard.h"
 #include "common/console.h"
+#include "common/failure.h"
+#include "common/format.h"
 
 namespace weft {
 
-namespace text = tiler_text;
+namespace text = combiner_text;
 
-namespace {
-
-[[noreturn]] void fail_write(const std::string& short_name) {
-    report_stream_error(short_name);
-    error_exit();
-}
-
-}  // namespace
-
-TilerInputs take_tiler_inputs(int argc, char** argv) {
-    TilerInputs inputs;
+CombinerInputs take_combiner_inputs(int argc, char** argv) {
+    CombinerInputs inputs;
     if (argc < 2) {
         clear_screen();
         print("%s%s%s%s%s", text::kBanner, text::kHelp1, text::kHelp2, text::kHelp3, text::kHelp4);
@@ -36,14 +28,13 @@ TilerInputs take_tiler_inputs(int argc, char** argv) {
 
 void open_list(platform::Stream& list, const std::string& list_name) {
     if (!platform::open_stream(list, list_name, platform::OpenMode::read_text)) {
-        print(text::kCannotOpenList, list_name.c_str());
-        error_exit();
+        fail(format(text::kCannotOpenList, list_name.c_str()));
     }
 }
 
 void refuse_input_as_page(const platform::Stream& list, const ListTable& table, int count,
                           const std::string& output_file_name) {
-    std::optional<platform::FileId> page = platform::named_file_id(output_file_name, true);
+    std::optional<platform::FileId> page = platform::file_id(output_file_name, true);
     if (!page) {
         return;  // a new file empties nothing
     }
@@ -53,20 +44,18 @@ void refuse_input_as_page(const platform::Stream& list, const ListTable& table, 
     // a symbolic link to it, and emptying the page then loses no raster data
     // (the link's target is an old page). Only otherwise are the entries
     // looked up, each a search of its directory.
-    bool may_be_raster = !platform::only_name_of_its_file(output_file_name);
+    bool may_be_raster = !platform::is_only_name(output_file_name);
     for (int i = 1; i <= count && !is_input && may_be_raster; ++i) {
-        is_input = platform::named_file_id(make_input_name(table.slots[i])) == page;
+        is_input = platform::file_id(make_input_name(table.slots[i]), false) == page;
     }
     if (is_input) {
-        print(text::kOutputIsInput, output_file_name.c_str());
-        error_exit();
+        fail(format(text::kOutputIsInput, output_file_name.c_str()));
     }
 }
 
 void create_page_file(platform::Stream& page, const std::string& output_file_name) {
     if (!platform::open_stream(page, output_file_name, platform::OpenMode::write_binary)) {
-        print(text::kCannotOpenOutput, output_file_name.c_str());
-        error_exit();
+        fail(format(text::kCannotOpenOutput, output_file_name.c_str()));
     }
     print(text::kOutputFile, output_file_name.c_str());
 }
@@ -79,12 +68,12 @@ void write_page_head(platform::Stream& page, const std::string& title) {
 void finish_page(platform::Stream& page, const std::string& short_name) {
     platform::write_text(page, format(pcl::kReset, pcl::kEsc));
     if (platform::stream_error(page)) {
-        fail_write(short_name);
+        fail_stream(short_name);
     }
     // Data still buffered goes out here; a failure would otherwise leave a
     // short page behind a run that reports success.
     if (!platform::close_stream(page)) {
-        fail_write(short_name);
+        fail_stream(short_name);
     }
 }
 

@@ -1,4 +1,4 @@
-// The tiler's run around the page body: its two inputs, the list file, the
+// The combiner's run around the page body: its two inputs, the list file, the
 // page file with its head and end.
 #pragma once
 
@@ -9,7 +9,7 @@
 
 namespace weft {
 
-struct TilerInputs {
+struct CombinerInputs {
     std::string list_name;    // as given: neither uppercased nor given an extension
     std::string output_name;  // as given, or WEFTTILE when none is
 };
@@ -18,7 +18,7 @@ struct TilerInputs {
 // (further arguments are ignored) or, when there are no arguments, from the
 // help text and two prompts of one word each. Ends the run when standard
 // input ends before a prompt has its word.
-TilerInputs take_tiler_inputs(int argc, char** argv);
+CombinerInputs take_combiner_inputs(int argc, char** argv);
 
 // Opens the list file for reading as text; ends the run when it cannot.
 void open_list(platform::Stream& list, const std::string& list_name);

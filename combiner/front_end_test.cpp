@@ -10,7 +10,7 @@
 namespace weft {
 namespace {
 
-TEST(TilerInputs, ComeFromTheCommandLine) {
+TEST(CombinerInputs, ComeFromTheCommandLine) {
     const struct {
         std::vector<std::string> arguments;  // after the program's name
         std::string list_name;
@@ -31,7 +31,7 @@ TEST(TilerInputs, ComeFromTheCommandLine) {
             argv.push_back(s.data());
         }
         argv.push_back(nullptr);
-        TilerInputs inputs = take_tiler_inputs(static_cast<int>(strings.size()), argv.data());
+        CombinerInputs inputs = take_combiner_inputs(static_cast<int>(strings.size()), argv.data());
         EXPECT_EQ(inputs.list_name, c.list_name);
         EXPECT_EQ(inputs.output_name, c.output_name);
     }

@@ -1,4 +1,4 @@
-// How the tiler names the raster file of a list entry.
+// How the combiner names the raster file of a list entry.
 #pragma once
 
 #include <string>

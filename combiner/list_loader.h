@@ -1,4 +1,4 @@
-// The tiler's reading of a list file: one raster-file name per line, the
+// The combiner's reading of a list file: one raster-file name per line, the
 // last word of each line, uppercased.
 #pragma once
 

@@ -45,7 +45,7 @@ class LoadList : public ::testing::Test {
     void SetUp() override { directory_ = testing_support::make_temp_directory(); }
     void TearDown() override { testing_support::remove_tree(directory_); }
 
-    // Writes `bytes` as a list file, opens it as the tiler does and loads it;
+    // Writes `bytes` as a list file, opens it as the combiner does and loads it;
     // returns the entries and leaves the stream open in `list`.
     std::vector<std::string> load(const std::string& bytes, platform::Stream& list) {
         std::string name = directory_ + "/group.lst";

@@ -15,7 +15,7 @@
 
 int main(int argc, char** argv) {
     weft::start_protocol();
-    weft::TilerInputs inputs = weft::take_tiler_inputs(argc, argv);
+    weft::CombinerInputs inputs = weft::take_combiner_inputs(argc, argv);
     std::string output_name = weft::uppercase_ascii(inputs.output_name);
     weft::clear_screen();
 

@@ -1,8 +1,8 @@
-// Every text the tiler prints. Names are printed as the program holds them:
+// Every text the combiner prints. Names are printed as the program holds them:
 // the list-file name as typed, every other name uppercased.
 #pragma once
 
-namespace weft::tiler_text {
+namespace weft::combiner_text {
 
 // Help text, printed only when the program is started without arguments.
 constexpr const char* kBanner = "WEFTTILE  -  up to 15 LaserJet raster files on one page\n\n";
@@ -52,4 +52,4 @@ constexpr const char* kNoAnswer = "\n\nNo answer: the input has ended\n";
 // creating it would empty that file.
 constexpr const char* kOutputIsInput = "\n\nOutput file  %s  is the input file itself\n";
 
-}  // namespace weft::tiler_text
+}  // namespace weft::combiner_text

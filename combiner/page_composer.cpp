@@ -6,32 +6,27 @@
 #include "combiner/input_file_name.h"
 #include "combiner/messages.h"
 #include "combiner/pcl_commands.h"
-#include "common/break_guard.h"
 #include "common/console.h"
+#include "common/failure.h"
+#include "common/format.h"
 #include "common/raster_header.h"
+#include "common/status_line.h"
 
 namespace weft {
 
-namespace text = tiler_text;
+namespace text = combiner_text;
 
 namespace {
 
-constexpr int kStatusRow = 14;
-constexpr int kStatusColumn = 5;
+// A label's offset from its image's top-left corner: 140 dots right, 50
+// dots below the image.
+constexpr int kLabelRight = 140;
+constexpr int kLabelDown = kImageHeight + 50;
 // Row bytes a second or third image adds: the gap and its data.
 constexpr std::size_t kAddedImageBytes = pcl::kGapBytes + kRecordDataBytes;
 
 int group_size(const Group& group) {
     return group.last - group.first + 1;
-}
-
-[[noreturn]] void fail_stream(const std::string& name) {
-    report_stream_error(name);
-    error_exit();
-}
-
-void write_command(platform::Stream& output, const std::string& command) {
-    platform::write_text(output, command);
 }
 
 // Opens the raster file `name` as `stream` and returns its header, read up
@@ -40,8 +35,7 @@ void write_command(platform::Stream& output, const std::string& command) {
 // shows what was read.
 RasterHeader open_raster(platform::Stream& stream, const std::string& name) {
     if (!platform::open_stream(stream, name, platform::OpenMode::read_binary)) {
-        print(text::kCannotOpenRaster, name.c_str());
-        error_exit();
+        fail(format(text::kCannotOpenRaster, name.c_str()));
     }
     RasterHeader header;
     read_size_header(stream, header);
@@ -51,9 +45,8 @@ RasterHeader open_raster(platform::Stream& stream, const std::string& name) {
 // The most row records taken from a raster file at once.
 constexpr std::size_t kBlockRecords = 64;
 
-// Row records of one raster file, taken from its stream a block at a time:
-// the whole records its buffer holds (at least one, at most kBlockRecords),
-// so a slow source (a pipe) is never waited on for more than one record.
+// Row records of one raster file, taken from its stream a block at a time,
+// so that the rows of a band cost a read for many rows, not for each.
 struct RecordBlock {
     std::vector<char> bytes = std::vector<char>(kBlockRecords * kRecordBytes);
     std::size_t next = 0;  // offset of the next record
@@ -65,16 +58,13 @@ struct RecordBlock {
 // keeps its length.
 const char* next_record(platform::Stream& stream, RecordBlock& block) {
     if (block.next == block.end) {
-        std::size_t records = std::clamp<std::size_t>(
-            platform::buffered_bytes(stream) / kRecordBytes, 1, kBlockRecords);
-        block.end = records * kRecordBytes;
-        block.next = 0;
-        std::size_t got = platform::read_block(stream, block.bytes.data(), block.end);
+        std::size_t records =
+            platform::read_records(stream, block.bytes.data(), kRecordBytes, kBlockRecords);
         if (platform::stream_error(stream)) {
             return nullptr;
         }
-        std::fill(block.bytes.begin() + static_cast<std::ptrdiff_t>(got),
-                  block.bytes.begin() + static_cast<std::ptrdiff_t>(block.end), 0);
+        block.next = 0;
+        block.end = records * kRecordBytes;
     }
     const char* record = block.bytes.data() + block.next;
     block.next += kRecordBytes;
@@ -87,27 +77,10 @@ int row_byte_count(int images) {
     return (images - 1) * static_cast<int>(kAddedImageBytes) + static_cast<int>(kRecordDataBytes);
 }
 
-void open_group(Group& group, ListTable& table, platform::Stream& output) {
-    place_cursor(kStatusRow, kStatusColumn);
-    print("%s%s", text::kStatusStart,
-          group.last == group.first ? text::kStatusOne : text::kStatusMore);
-    for (int i = group.first; i <= group.last; ++i) {
-        std::string& name = table.slots[i];
-        name = make_input_name(name);
-        print(text::kStatusName, name.c_str());
-        RasterHeader header = open_raster(group.streams[i - group.first], name);
-        if (header.width != kImageWidth || header.height != kImageHeight) {
-            print(text::kWrongSize, name.c_str(), header.width, header.height);
-            write_command(output, format(pcl::kReset, pcl::kEsc));
-            error_exit();
-        }
-    }
-}
-
 void write_group_raster(Group& group, const ListTable& table, platform::Stream& output,
                         const std::string& short_name) {
-    write_command(output, format(pcl::kCursorPosition, pcl::kEsc, kBandLeft, group.top));
-    write_command(output, format(pcl::kStartRaster, pcl::kEsc));
+    platform::write_text(output, format(pcl::kCursorPosition, pcl::kEsc, kBandLeft, group.top));
+    platform::write_text(output, format(pcl::kStartRaster, pcl::kEsc));
     // Each dot row is put together and written in one piece: its transfer
     // command, then each image's 80 data bytes, image k at k * 87 bytes after
     // the command; the 7 bytes of gap between two images stay zero.
@@ -124,7 +97,7 @@ void write_group_raster(Group& group, const ListTable& table, platform::Stream& 
             if (record == nullptr) {
                 fail_stream(table.slots[i]);
             }
-            std::copy_n(record + kRecordDataOffset, kRecordDataBytes,
+            std::copy_n(record + kRowPrefixBytes, kRecordDataBytes,
                         dot_row.begin() +
                             static_cast<std::ptrdiff_t>(command.size() + k * kAddedImageBytes));
         }
@@ -133,17 +106,43 @@ void write_group_raster(Group& group, const ListTable& table, platform::Stream& 
             fail_stream(short_name);
         }
     }
-    write_command(output, format(pcl::kEndRaster, pcl::kEsc));
+    platform::write_text(output, format(pcl::kEndRaster, pcl::kEsc));
 }
 
+namespace {
+
+// Shows the group on the status line, turns each of its entries in `table`
+// into its input file name, opens that file and checks that it measures 640
+// x 480 dots, one file after the other. Nothing is written to `output`
+// before all have passed. Ends the run when a file cannot be opened, or
+// (after writing a printer reset to `output`) when one has another size.
+void open_group(Group& group, ListTable& table, platform::Stream& output) {
+    place_cursor(kStatusRow, kStatusColumn);
+    print("%s%s", text::kStatusStart,
+          group.last == group.first ? text::kStatusOne : text::kStatusMore);
+    for (int i = group.first; i <= group.last; ++i) {
+        std::string& name = table.slots[i];
+        name = make_input_name(name);
+        print(text::kStatusName, name.c_str());
+        RasterHeader header = open_raster(group.streams[i - group.first], name);
+        if (header.width != kImageWidth || header.height != kImageHeight) {
+            // The page so far ends with a reset, which ejects it.
+            platform::write_text(output, format(pcl::kReset, pcl::kEsc));
+            fail(format(text::kWrongSize, name.c_str(), header.width, header.height));
+        }
+    }
+}
+
+// Writes each image's label under it, closes the group's files and blanks
+// the status line. Ends the run when a write fails, naming `short_name`.
 void write_group_labels(Group& group, const ListTable& table, platform::Stream& output,
                         const std::string& short_name) {
     for (int i = group.first; i <= group.last; ++i) {
         int column = i - group.first;
         int x = kBandLeft + kColumnPitch * column;
-        write_command(output, format(pcl::kCursorPosition, pcl::kEsc, x + kLabelRight,
-                                     group.top + kLabelDown));
-        write_command(output, format(pcl::kLabel, table.slots[i].c_str()));
+        platform::write_text(output, format(pcl::kCursorPosition, pcl::kEsc, x + kLabelRight,
+                                            group.top + kLabelDown));
+        platform::write_text(output, format(pcl::kLabel, table.slots[i].c_str()));
         if (platform::stream_error(output)) {
             fail_stream(short_name);
         }
@@ -152,6 +151,8 @@ void write_group_labels(Group& group, const ListTable& table, platform::Stream& 
     place_cursor(kStatusRow, kStatusColumn);
     print(text::kStatusWipe, " ");
 }
+
+}  // namespace
 
 void compose_page(platform::Stream& output, ListTable& table, int count,
                   const std::string& short_name) {

@@ -19,26 +19,28 @@
 #include <cstddef>
 #include <string>
 
+#include "combiner/pcl_commands.h"
 #include "common/list_table.h"
 #include "common/platform.h"
+#include "common/raster_header.h"
 
 namespace weft {
 
 constexpr int kImagesPerBand = 3;
-constexpr int kImageWidth = 640;   // the only size the tiler takes
-constexpr int kImageHeight = 480;  // and the number of dot rows of every band
-constexpr int kBandLeft = 260;     // x of every band's raster block
+constexpr int kImageWidth = kSmallWidth;    // the only size the combiner takes
+constexpr int kImageHeight = kSmallHeight;  // and the number of dot rows of every band
+constexpr int kBandLeft = 260;              // x of every band's raster block
 constexpr int kFirstBandTop = 120;
-constexpr int kBandPitch = 570;    // 480 dot rows, then 90 dots for the labels
-constexpr int kColumnPitch = 696;  // 640 dots of image, then 56 of gap
-constexpr int kLabelRight = 140;   // a label's offset from its image's left edge
-constexpr int kLabelDown = 530;    // and from its top edge: 50 dots below the image
+constexpr int kColumnGap = 8 * static_cast<int>(pcl::kGapBytes);  // white dots between images
+constexpr int kLabelSpace = 90;                                   // dots between bands
+constexpr int kColumnPitch = kImageWidth + kColumnGap;
+constexpr int kBandPitch = kImageHeight + kLabelSpace;
+static_assert(kColumnPitch == 696 && kBandPitch == 570);
 
-// A raster file's row record as the tiler reads it: the 8-byte transfer
+// A raster file's row record as the combiner reads it: the 8-byte transfer
 // command, never looked at, then the 80 data bytes of one row of 640 dots.
-constexpr std::size_t kRecordBytes = 88;
-constexpr std::size_t kRecordDataOffset = 8;
-constexpr std::size_t kRecordDataBytes = 80;
+constexpr std::size_t kRecordDataBytes = kImageWidth / 8;
+constexpr std::size_t kRecordBytes = record_bytes(kImageWidth);
 
 // Returns the raster data bytes of one dot row of a band of `images` images
 // (1 to 3): their 80 bytes each and 7 zero bytes between two, so 80, 167 or
@@ -50,35 +52,27 @@ struct Group {
     int first = 1;            // its first entry: 1, 4, 7, 10 or 13
     int last = 1;             // its last entry: first + 2 or the entry count, the smaller
     int top = kFirstBandTop;  // y of its raster block
-    // The raster files of the band, entry first + k in element k; open from
-    // open_group to write_group_labels.
+    // The raster files of the band, entry first + k in element k, each open
+    // and read up to its first row record while the band is written.
     std::array<platform::Stream, kImagesPerBand> streams;
 };
 
-// Shows the group on the status line, turns each of its entries in `table`
-// into its input file name, opens that file and checks that it measures 640
-// x 480 dots, one file after the other. Nothing is written to `output`
-// before all have passed. Ends the run when a file cannot be opened, or
-// (after writing a printer reset to `output`) when one has another size.
-void open_group(Group& group, ListTable& table, platform::Stream& output);
-
-// Writes the band's raster block: the cursor to the band's top-left corner,
-// then 480 dot rows joined from the group's files. A file that ends early
-// gives white rows. Ends the run when a read or a write fails, naming the
-// input file or `short_name`.
-void write_group_raster(Group& group, const ListTable& table, platform::Stream& output,
-                        const std::string& short_name);
-
-// Writes each image's label under it, closes the group's files and blanks
-// the status line. Ends the run when a write fails, naming `short_name`.
-void write_group_labels(Group& group, const ListTable& table, platform::Stream& output,
-                        const std::string& short_name);
-
 // Writes the body of the page for entries 1 to `count` of `table` (0 to 15),
-// band by band; with no entries it writes and prints nothing. `short_name`
-// names the page file in reports of failed writes. Returns only when the
-// whole body is written; every failure ends the run.
+// band by band; with no entries it writes and prints nothing. Each band's
+// entries in `table` become their input file names; each band is shown on
+// the status line as its files are opened. `short_name` names the page file
+// in reports of failed writes. Returns only when the whole body is written;
+// a file that cannot be opened or has another size than 640 x 480, and every
+// failed read or write, ends the run.
 void compose_page(platform::Stream& output, ListTable& table, int count,
                   const std::string& short_name);
+
+// One band's raster block, written on its own for the fuzz target of the
+// band writer: the cursor to the band's top-left corner, then 480 dot rows
+// joined from the group's open files, whose headers have been read. A file
+// that ends early gives white rows. Ends the run when a read or a write
+// fails, naming the input file or `short_name`.
+void write_group_raster(Group& group, const ListTable& table, platform::Stream& output,
+                        const std::string& short_name);
 
 }  // namespace weft

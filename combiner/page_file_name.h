@@ -1,4 +1,4 @@
-// How the tiler names its page file, and the short name that the page title
+// How the combiner names its page file, and the short name that the page title
 // and the reports of failed writes show.
 #pragma once
 

@@ -1,6 +1,6 @@
 #include "combiner/page_title.h"
 
-#include "common/console.h"
+#include "common/format.h"
 
 namespace weft {
 

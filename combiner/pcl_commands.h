@@ -1,4 +1,4 @@
-// Every PCL command the tiler writes into its page file, as the printf
+// Every PCL command the combiner writes into its page file, as the printf
 // format that writes it. ESC (1B) never stands inside a format: it is passed
 // as the %c argument kEsc. Positions are cursor positions in dots at 300
 // dots per inch; "%4d" writes a number right-aligned in 4 characters, blanks

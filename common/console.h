@@ -1,14 +1,12 @@
-// The two text-screen operations and formatted printing on the console.
-// Texts printed to standard output show at once, also without a newline.
+// The two text-screen operations, formatted printing and prompts on the
+// console. Texts printed to standard output show at once, also without a
+// newline.
 #pragma once
 
 #include <optional>
 #include <string>
 
 namespace weft {
-
-// Returns the text that printf would print for `format` and its arguments.
-std::string format(const char* format, ...) __attribute__((format(printf, 1, 2)));
 
 // Prints formatted text on standard output.
 void print(const char* format, ...) __attribute__((format(printf, 1, 2)));
@@ -17,17 +15,10 @@ void print(const char* format, ...) __attribute__((format(printf, 1, 2)));
 void clear_screen();
 // Moves the cursor to `row` and `column`, both counted from 1.
 void place_cursor(int row, int column);
-// Returns the text that place_cursor prints: empty when standard output is
-// not a terminal.
-std::string cursor_code(int row, int column);
 
 // Prints `prompt` and returns the answer that `read` takes from standard
 // input. Input that ends before any answer ends the run after `no_answer`:
 // no name can be made of it.
 std::string ask(const char* prompt, std::optional<std::string> (*read)(), const char* no_answer);
-
-// Prints "<prefix>: <system message for the current error>\n" on standard
-// error: the report of a failed read or write.
-void report_stream_error(const std::string& prefix);
 
 }  // namespace weft

@@ -1,6 +1,7 @@
 #include "common/echo_list.h"
 
 #include "common/console.h"
+#include "common/format.h"
 #include "common/platform.h"
 
 namespace weft {

@@ -1,5 +1,5 @@
 // The table of names both programs fill from a list file: entries in slots 1
-// to 15 in list order; slot 0 is never an entry (the tiler keeps its page
+// to 15 in list order; slot 0 is never an entry (the combiner keeps its page
 // title there).
 #pragma once
 

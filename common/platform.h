@@ -1,21 +1,23 @@
-// The platform layer: everything the two programs need of the operating
-// system, in one place. The programs were designed for MS-DOS; on POSIX this
-// layer provides the same services:
+// The platform layer: everything the programs need of the operating system,
+// behind this one header. The programs were designed for MS-DOS; each system
+// provides the same services in files named by concern and system
+// (break_flag_posix.cpp, streams_posix.cpp, ...), chosen by the build:
 //
-//  - the Ctrl-Break checking flag, mapped onto the controlling terminal's ISIG
-//    flag (which, like BREAK, outlives the program) when standard input is a
-//    terminal of the foreground process group, else onto a process-level value
-//    that starts off;
-//  - SIGINT, whose handler only records the signal. Every console and file
-//    operation below checks that record before and after it works and carries
-//    out the interrupt action there, which is where MS-DOS would deliver it.
-//    The handler is installed without SA_RESTART, so a blocking read at a
-//    prompt returns;
+//  - the Ctrl-Break checking flag. On POSIX it is the controlling terminal's
+//    ISIG flag (which, like BREAK, outlives the program) when standard input
+//    is a terminal of the foreground process group, else a process-level
+//    value that starts off;
+//  - the interrupt (Ctrl-C), whose handler only records it. Every console and
+//    file operation below checks that record before and after it works and
+//    carries out the interrupt action there, which is where MS-DOS would
+//    deliver it; a blocking read at a prompt returns;
 //  - file names that are case-blind as on MS-DOS, with the backslash and the
 //    slash both separators;
-//  - text-mode reading of list files (CR before LF dropped, byte 1A ends the
-//    file);
-//  - a console on standard output whose texts show at once.
+//  - streams, with text-mode reading of list files (CR before LF dropped,
+//    byte 1A ends the file);
+//  - a console on standard output whose texts show at once, with the screen
+//    operations of a text console;
+//  - the clock, and the end of the process.
 #pragma once
 
 #include <cstddef>
@@ -38,10 +40,10 @@ void set_break_flag(std::uint8_t value);
 
 using InterruptAction = void (*)(int signal_number);
 
-// Installs a SIGINT handler that records the signal; the next layer
-// operation then calls `action` (which must not return).
+// Installs a handler that records the interrupt; the next layer operation
+// then calls `action` (which must not return).
 void install_interrupt_handler(InterruptAction action);
-// Makes SIGINT ignored from now on.
+// Makes the interrupt ignored from now on.
 void ignore_interrupts();
 // Carries out the recorded interrupt, if any. Called by every operation of
 // the layer; callers with long stretches of pure computation may call it too.
@@ -57,8 +59,8 @@ void flush_all_streams();
 
 // ---- File names ---------------------------------------------------------
 
-// True for a path separator: the backslash of the original system, and the
-// slash of POSIX.
+// True for a path separator: the backslash of MS-DOS, and the slash of
+// POSIX.
 inline bool is_separator(char c) {
     return c == '\\' || c == '/';
 }
@@ -94,10 +96,6 @@ bool open_stream(Stream& stream, std::string_view name, OpenMode mode);
 bool close_stream(Stream& stream);
 // True when the stream's error indicator is set.
 bool stream_error(const Stream& stream);
-// True when the open stream and the file `name` would name (if it exists) are
-// the same file. `name` is looked up as a file about to be created: its last
-// component as spelled.
-bool same_file(const Stream& stream, std::string_view name);
 
 // The identity of a file, whatever name reaches it.
 struct FileId {
@@ -109,19 +107,21 @@ struct FileId {
 std::optional<FileId> file_id(const Stream& stream);
 // Returns the identity of the file `name` names, if it exists, looked up as
 // resolve_name does with `keep_last`.
-std::optional<FileId> named_file_id(std::string_view name, bool keep_last = false);
+std::optional<FileId> file_id(std::string_view name, bool keep_last);
 // True when `name`, looked up as a file about to be created, is the only
 // name of a plain file: not a symbolic link, and the file has no other hard
 // link. Emptying it then empties no file under another name, save through a
 // symbolic link that points at it.
-bool only_name_of_its_file(std::string_view name);
-// True when `name`, looked up as a file about to be created, names an
-// existing file that is `file`.
-bool names_file(std::string_view name, const FileId& file);
+bool is_only_name(std::string_view name);
 
-// Returns how many bytes a read can take from the stream's buffer without a
-// system call (0 where the C library does not tell).
-std::size_t buffered_bytes(const Stream& stream);
+// Reads whole records of `record_bytes` each into `records` (room for
+// `max_records`, at least 1) and returns how many it took: at least one, and
+// more only when they are sure to come at once (from a plain file, or already
+// in the stream's buffer), so a slow source such as a pipe is never waited on
+// for more than one. Bytes of the records taken that the file did not hold,
+// because it ended, are zero; a failed read shows in the error indicator.
+std::size_t read_records(Stream& stream, void* records, std::size_t record_bytes,
+                         std::size_t max_records);
 // Reads up to `size` bytes and returns how many arrived.
 std::size_t read_block(Stream& stream, void* data, std::size_t size);
 // Returns the next byte, or -1 at the end of the file or on an error.
@@ -139,13 +139,16 @@ inline void write_text(Stream& stream, std::string_view text) {
 // nothing at the end of the file when no character could be read.
 std::optional<std::string> read_text_piece(Stream& stream, std::size_t max_chars);
 
+// Returns the system's message text for the current error number.
+std::string error_text();
+
 // ---- Console ------------------------------------------------------------
 
 // Gives standard output a buffer large enough for the texts held back by
 // console_write (the C library's own is 1 KiB on a terminal). Called before
 // anything is printed.
 void prepare_console();
-// True when standard output is a terminal.
+// True when standard output is a terminal that takes screen operations.
 bool console_is_terminal();
 // Prints `text` on standard output. It shows at once unless `show_now` is
 // false: then it waits in the buffer for the next text that shows at once,
@@ -161,6 +164,13 @@ std::optional<std::string> console_read_line();
 // tab or newline, which stays unread; nothing when the input ended first.
 std::optional<std::string> console_read_word();
 
+// Returns what clears the screen and puts the cursor on row 1, column 1, and
+// what moves the cursor to `row` and `column` (both counted from 1; a
+// position off the screen goes to its nearest edge): empty when the console
+// is no terminal, so a redirected output holds the printed texts alone.
+std::string clear_screen_code();
+std::string cursor_code(int row, int column);
+
 // ---- Clock --------------------------------------------------------------
 
 struct LocalTime {
@@ -169,8 +179,5 @@ struct LocalTime {
 };
 // Returns the system clock's local time of day and date.
 LocalTime local_time();
-
-// Returns the system's message text for the current error number.
-std::string error_text();
 
 }  // namespace platform

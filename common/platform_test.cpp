@@ -111,16 +111,23 @@ TEST(ReadTextPiece, TextMode) {
     }
 }
 
+// True when `name`, looked up as a file about to be created, names the open
+// stream's file: how the programs keep an output from replacing an input.
+bool same_file(const platform::Stream& stream, const std::string& name) {
+    std::optional<platform::FileId> named = platform::file_id(name, true);
+    return named && named == platform::file_id(stream);
+}
+
 TEST(Streams, SameFileSeesThroughCaseAndLinks) {
     NameTree tree;
     platform::Stream input;
     ASSERT_TRUE(platform::open_stream(input, (tree.root / "HPDIR/MYPLOT.HP1").string(),
                                       platform::OpenMode::read_binary));
     fs::create_symlink(tree.root / "HpDir/myplot.hp1", tree.root / "link.tf1");
-    EXPECT_TRUE(platform::same_file(input, (tree.root / "HpDir/myplot.hp1").string()));
-    EXPECT_TRUE(platform::same_file(input, (tree.root / "link.tf1").string()));
-    EXPECT_FALSE(platform::same_file(input, (tree.root / "HpDir/Both.hp1").string()));
-    EXPECT_FALSE(platform::same_file(input, (tree.root / "absent.tf1").string()));
+    EXPECT_TRUE(same_file(input, (tree.root / "HpDir/myplot.hp1").string()));
+    EXPECT_TRUE(same_file(input, (tree.root / "link.tf1").string()));
+    EXPECT_FALSE(same_file(input, (tree.root / "HpDir/Both.hp1").string()));
+    EXPECT_FALSE(same_file(input, (tree.root / "absent.tf1").string()));
     platform::close_stream(input);
 }
 

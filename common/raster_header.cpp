@@ -121,7 +121,7 @@ int read_full_header(platform::Stream& stream, RasterHeader& header) {
 }
 
 bool check_header(const RasterHeader& header, int count) {
-    return count == 7 && header.tag == kRasterTag && header.tail == kRasterTail;
+    return count == kKeptFields && header.tag == kRasterTag && header.tail == kRasterTail;
 }
 
 int read_size_header(platform::Stream& stream, RasterHeader& header) {
@@ -133,8 +133,9 @@ int read_size_header(platform::Stream& stream, RasterHeader& header) {
     header.fourth_number = scratch.fourth_number;
     // The count includes the tag before the numbers, and the resolution and
     // tail after them.
+    constexpr int kNumbers = 4;
     int numbers = count - 1;
-    return numbers < 0 ? 0 : (numbers > 4 ? 4 : numbers);
+    return numbers < 0 ? 0 : (numbers > kNumbers ? kNumbers : numbers);
 }
 
 }  // namespace weft

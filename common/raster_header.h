@@ -18,6 +18,7 @@
 // (ESC * b nnnn W) and width / 8 data bytes, leftmost dot in the top bit.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <string>
 #include <string_view>
@@ -43,6 +44,23 @@ constexpr std::string_view kRasterTail{
 // Length of a row record's transfer command, ESC * b nnnn W.
 constexpr int kRowPrefixBytes = 8;
 
+// Returns the bytes of one row record of an image `width` dots wide: the
+// transfer command, then width / 8 data bytes (a last part-byte is not
+// written).
+constexpr std::size_t record_bytes(int width) {
+    return static_cast<std::size_t>(kRowPrefixBytes + width / 8);
+}
+
+// The fields of the header that a reading keeps: tag, width, height, the two
+// unused numbers, resolution and tail.
+constexpr int kKeptFields = 7;
+
+// The sizes the drawing program writes most: its small pictures (.HP1) are
+// 640 by 480 dots, its wide ones (.HP2) 1280 dots wide.
+constexpr int kSmallWidth = 640;
+constexpr int kSmallHeight = 480;
+constexpr int kWideWidth = 1280;
+
 struct RasterHeader {
     std::string tag;
     std::int16_t width = 0;
@@ -67,7 +85,7 @@ int read_full_header(platform::Stream& stream, RasterHeader& header);
 // `count` fields of: all seven read, tag and tail exactly as expected.
 bool check_header(const RasterHeader& header, int count);
 
-// Reads the header as the tiler does and returns how many of the four numbers
+// Reads the header as the combiner does and returns how many of the four numbers
 // were filled, 0 to 4; tag, resolution and tail are left untouched. The
 // stream is left where read_full_header would leave it, so the rows begin
 // where the header really ends, whatever the resolution's digit count.

@@ -27,12 +27,6 @@ ConverterInputs take_inputs(int argc, char** argv);
 int fill_list_table(const std::string& input_name, ListTable& table,
                     std::optional<platform::FileId>& list_file);
 
-// Copies `height` row records from `raster` into `tiff`: each record's
-// command prefix is dropped and its width / 8 data bytes are written as one
-// TIFF row of tiff_row_bytes(width) bytes. Rows past the end of a short file
-// are white. Ends the run when a read or a write fails.
-void copy_rows(platform::Stream& raster, platform::Stream& tiff, int width, int height);
-
 // Converts the raster file `entry` into a TIFF file in `output_path`, showing
 // it on the status line. Ends the run on any error.
 // An output file that would be the raster file or `list_file` is refused.

@@ -2,6 +2,7 @@
 
 #include "common/names.h"
 #include "common/platform.h"
+#include "common/raster_header.h"
 
 namespace weft {
 
@@ -23,10 +24,10 @@ std::string_view base_name(std::string_view entry) {
 }
 
 std::string_view output_extension(std::int16_t width, std::int16_t height) {
-    if (width == 640) {
+    if (width == kSmallWidth) {
         return ".tf1";
     }
-    if (width == 1280) {
+    if (width == kWideWidth) {
         return ".tf2";
     }
     return height < width ? ".TFP" : ".TFL";

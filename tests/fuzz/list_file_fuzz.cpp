@@ -1,6 +1,6 @@
 // Fuzzes the list readers of both programs on the same list file, read as
 // text: the converter's entries (each piece of a line as it is) and the
-// tiler's (the last word of each piece, uppercased).
+// combiner's (the last word of each piece, uppercased).
 #include <algorithm>
 #include <cstddef>
 #include <cstdint>
@@ -120,10 +120,10 @@ void check_converter(std::string_view bytes, const TextView& view,
     check_position(list, view, count, consumed, piece);
 }
 
-// The tiler: a piece with a word gives its last word, uppercased; a piece
+// The combiner: a piece with a word gives its last word, uppercased; a piece
 // without one takes no slot.
-void check_tiler(std::string_view bytes, const TextView& view,
-                 const std::vector<std::string_view>& pieces) {
+void check_combiner(std::string_view bytes, const TextView& view,
+                    const std::vector<std::string_view>& pieces) {
     InputBytes list(bytes, true);
     ListTable table = unset_table();
     int count = weft::load_list(list.stream, table);
@@ -148,7 +148,7 @@ void check_tiler(std::string_view bytes, const TextView& view,
         FUZZ_CHECK(entry.size() <= kListReadLimit, "an entry has at most 79 characters");
         fuzz_support::check_last_word(line, entry);
     }
-    FUZZ_CHECK(count == expected, "the tiler takes one entry per line with a word, at most 15");
+    FUZZ_CHECK(count == expected, "the combiner takes one entry per line with a word, at most 15");
     check_slots_beyond(table, count);
     check_position(list, view, count, consumed, last_piece);
 }
@@ -165,6 +165,6 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     TextView view = text_view(bytes);
     std::vector<std::string_view> pieces = pieces_of(view.text);
     check_converter(bytes, view, pieces);
-    check_tiler(bytes, view, pieces);
+    check_combiner(bytes, view, pieces);
     return 0;
 }

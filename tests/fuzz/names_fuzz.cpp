@@ -1,6 +1,6 @@
 // Fuzzes how both programs make names out of what the user or a list file
 // gives: the converter's base name, output directory and extension, the
-// tiler's list entries, input file names, page file name and short name.
+// combiner's list entries, input file names, page file name and short name.
 //
 // The input is one name. The output directory and the current directory are
 // the input split at its first zero byte; the image's width and height are
@@ -80,7 +80,7 @@ void check_extension(std::int16_t width, std::int16_t height) {
     FUZZ_CHECK(extension == expected, "the extension follows width, then the shape");
 }
 
-// The tiler's page file name, and its short name from that.
+// The combiner's page file name, and its short name from that.
 void check_page_names(std::string_view name) {
     std::string page = weft::make_output_name(name);
     FUZZ_CHECK(page.size() >= weft::kPageExtension.size() &&

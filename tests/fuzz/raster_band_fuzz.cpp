@@ -1,5 +1,5 @@
-// Fuzzes the tiler's work on the raster files of one band: the size reading
-// and the size test as the tiler makes them, then the band's raster block,
+// Fuzzes the combiner's work on the raster files of one band: the size reading
+// and the size test as the combiner makes them, then the band's raster block,
 // whose dot rows join one row record of each file.
 //
 // The input: one byte that picks the number of files (its value modulo 3,
@@ -114,7 +114,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
                                  kBufferings[(input.first_buffering + file) % kBufferings.size()]);
         weft::RasterHeader header;
         weft::read_size_header(raster.stream, header);
-        // The tiler refuses a file of any other size before it writes the band.
+        // The combiner refuses a file of any other size before it writes the band.
         if (header.width != weft::kImageWidth || header.height != weft::kImageHeight) {
             return 0;
         }
@@ -158,7 +158,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
             }
             // Each file's records follow its header: 88 bytes, the last 80 data.
             const std::size_t record =
-                rows_start[k] + row * weft::kRecordBytes + weft::kRecordDataOffset;
+                rows_start[k] + row * weft::kRecordBytes + weft::kRowPrefixBytes;
             for (std::size_t i = 0; i < weft::kRecordDataBytes; ++i) {
                 FUZZ_CHECK(band[out + i] == byte_or_white(input.files[k], record + i),
                            "a dot row holds each file's row data, white past its end");

@@ -1,5 +1,5 @@
 // Fuzzes the two readings of a raster file's head: the converter's full
-// reading with its acceptance test, and the tiler's size reading.
+// reading with its acceptance test, and the combiner's size reading.
 #include <algorithm>
 #include <array>
 #include <cstddef>
@@ -142,7 +142,7 @@ void check_full_reading(std::string_view bytes, const Reading& full) {
     }
 }
 
-// The tiler reads the tag and the four numbers by the same field rules as the
+// The combiner reads the tag and the four numbers by the same field rules as the
 // converter, so it fills the same numbers with the same values; and, as its
 // header says, it ends where the full reading ends, so both programs find the
 // rows at the same byte.

@@ -1,0 +1,119 @@
+// The console on POSIX: standard output and input, and the screen
+// operations of a text console as ANSI control sequences.
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstdio>
+#include <cstdlib>
+
+#include "common/interrupt_point.h"
+#include "common/platform.h"
+
+namespace platform {
+
+namespace {
+
+// ANSI control sequences; a console that is not a terminal gets none.
+constexpr const char* kClearScreen = "\x1b[2J\x1b[H";  // erase display, cursor home
+constexpr const char* kPlaceCursor = "\x1b[%d;%dH";    // cursor position: row;column
+
+}  // namespace
+
+void prepare_console() {
+    constexpr std::size_t kConsoleBufferBytes = 64 * 1024;
+    // Standard output lives until the process ends, and so does its buffer.
+    char* buffer = static_cast<char*>(std::malloc(kConsoleBufferBytes));
+    if (buffer != nullptr) {
+        std::setvbuf(stdout, buffer, _IOFBF, kConsoleBufferBytes);
+    }
+}
+
+bool console_is_terminal() {
+    return isatty(STDOUT_FILENO) != 0;
+}
+
+void console_write(std::string_view text, bool show_now) {
+    InterruptPoint check;
+    std::fwrite(text.data(), 1, text.size(), stdout);
+    if (show_now) {
+        std::fflush(stdout);
+    }
+}
+
+void console_write_error(std::string_view text) {
+    InterruptPoint check;
+    std::fwrite(text.data(), 1, text.size(), stderr);
+    std::fflush(stderr);
+}
+
+namespace {
+
+// Returns the next byte of standard input, or -1 at its end. A read broken
+// off by SIGINT is carried out as the interrupt here.
+int read_console_byte() {
+    for (;;) {
+        poll_interrupt();
+        int c = std::getc(stdin);
+        if (c != EOF || !std::ferror(stdin) || errno != EINTR) {
+            return c;
+        }
+        std::clearerr(stdin);
+    }
+}
+
+bool is_word_gap(int c) {
+    return c == ' ' || c == '\t' || c == '\n';
+}
+
+}  // namespace
+
+std::optional<std::string> console_read_line() {
+    InterruptPoint check;
+    std::string line;
+    int c = read_console_byte();
+    if (c == EOF) {
+        return std::nullopt;
+    }
+    while (c != EOF && c != '\n') {
+        line += static_cast<char>(c);
+        c = read_console_byte();
+    }
+    return line;
+}
+
+std::optional<std::string> console_read_word() {
+    InterruptPoint check;
+    int c = read_console_byte();
+    while (c != EOF && is_word_gap(c)) {
+        c = read_console_byte();
+    }
+    if (c == EOF) {
+        return std::nullopt;
+    }
+    std::string word;
+    while (c != EOF && !is_word_gap(c)) {
+        word += static_cast<char>(c);
+        c = read_console_byte();
+    }
+    if (c != EOF) {
+        std::ungetc(c, stdin);
+    }
+    return word;
+}
+
+std::string clear_screen_code() {
+    return console_is_terminal() ? kClearScreen : "";
+}
+
+std::string cursor_code(int row, int column) {
+    if (!console_is_terminal()) {
+        return std::string();
+    }
+    // The terminal moves a position off the screen to its nearest edge.
+    char code[32];
+    int length =
+        std::snprintf(code, sizeof code, kPlaceCursor, row < 1 ? 1 : row, column < 1 ? 1 : column);
+    return std::string(code, static_cast<std::size_t>(length));
+}
+
+}  // namespace platform

@@ -1,0 +1,194 @@
+// Streams on POSIX: the C library's buffered streams, with MS-DOS's text
+// mode done here, a larger buffer for the binary files, and reads of whole
+// row records that take what is at hand without waiting for more.
+#include <sys/stat.h>
+
+#include <algorithm>
+#include <cerrno>
+#include <cstdlib>
+#include <cstring>
+
+#include "common/interrupt_point.h"
+#include "common/platform.h"
+
+#ifdef __GLIBC__
+#include <stdio_ext.h>
+#endif
+
+namespace platform {
+
+namespace {
+
+constexpr int kTextEnd = 0x1A;  // Ctrl-Z: the end of a text file
+
+// Buffer of a raster or TIFF stream. The C library's default is the file
+// system's block size, often 4 KiB, which makes a system call for every few
+// rows; 128 KiB moves the bytes in as few calls as a plain file copy does.
+constexpr std::size_t kBinaryBufferBytes = 128 * 1024;
+
+// Returns how many bytes a read can take from the stream's buffer without a
+// system call; 0 where the C library does not tell.
+std::size_t buffered_bytes(const Stream& stream) {
+#ifdef __GLIBC__
+    // The read buffer's fields are public in this C library.
+    const std::FILE* file = stream.file;
+    return static_cast<std::size_t>(file->_IO_read_end - file->_IO_read_ptr);
+#else
+    (void)stream;
+    return 0;
+#endif
+}
+
+// Returns whether reading `size` bytes may wait for the data: it needs a
+// system call, and the file is not a plain file, whose data a read takes at
+// once (a pipe, a terminal or another device may keep it waiting).
+bool read_may_wait(const Stream& stream, std::size_t size) {
+    return stream.may_stall && buffered_bytes(stream) < size;
+}
+
+// Shows console text held back by console_write before the program may have
+// to wait, so the screen never stands behind the work done.
+void show_console_before_wait(const Stream& stream, std::size_t size) {
+    if (!read_may_wait(stream, size)) {
+        return;
+    }
+#ifdef __GLIBC__
+    if (__fpending(stdout) == 0) {
+        return;  // saves the call when nothing is held back
+    }
+#endif
+    std::fflush(stdout);
+}
+
+}  // namespace
+
+bool open_stream(Stream& stream, std::string_view name, OpenMode mode) {
+    InterruptPoint check;
+    bool writing = mode == OpenMode::write_binary;
+    std::string path = resolve_name(name, writing);
+    stream = Stream{};
+    stream.text = mode == OpenMode::read_text;
+    stream.file = std::fopen(path.c_str(), writing ? "wb" : "rb");
+    // POSIX opens a directory for reading, and every read then fails, which
+    // would make a list of nothing; MS-DOS refuses to open it.
+    struct stat info {};
+    if (stream.file != nullptr && fstat(fileno(stream.file), &info) == 0 && S_ISDIR(info.st_mode)) {
+        std::fclose(stream.file);
+        stream.file = nullptr;
+        errno = EISDIR;
+    }
+    stream.may_stall = stream.file != nullptr && !S_ISREG(info.st_mode);
+    if (stream.file != nullptr && !stream.text) {
+        // The C library takes the size only together with a buffer of ours;
+        // without one it keeps its default.
+        stream.buffer = static_cast<char*>(std::malloc(kBinaryBufferBytes));
+        if (stream.buffer != nullptr) {
+            std::setvbuf(stream.file, stream.buffer, _IOFBF, kBinaryBufferBytes);
+        }
+    }
+    return stream.file != nullptr;
+}
+
+bool close_stream(Stream& stream) {
+    InterruptPoint check;
+    if (stream.file == nullptr) {
+        return true;
+    }
+    bool fine = !std::ferror(stream.file);
+    fine = std::fclose(stream.file) == 0 && fine;
+    stream.file = nullptr;
+    std::free(stream.buffer);
+    stream.buffer = nullptr;
+    return fine;
+}
+
+bool stream_error(const Stream& stream) {
+    return stream.file != nullptr && std::ferror(stream.file) != 0;
+}
+
+std::size_t read_records(Stream& stream, void* records, std::size_t record_bytes,
+                         std::size_t max_records) {
+    std::size_t count = max_records;
+    if (stream.may_stall) {
+        count = std::clamp<std::size_t>(buffered_bytes(stream) / record_bytes, 1, max_records);
+    }
+    std::size_t want = count * record_bytes;
+    std::size_t got = read_block(stream, records, want);
+    std::memset(static_cast<char*>(records) + got, 0, want - got);
+    return count;
+}
+
+std::size_t read_block(Stream& stream, void* data, std::size_t size) {
+    InterruptPoint check;
+    show_console_before_wait(stream, size);
+    return std::fread(data, 1, size, stream.file);
+}
+
+int read_byte(Stream& stream) {
+    InterruptPoint check;
+    return std::getc(stream.file);
+}
+
+void unread_byte(Stream& stream, int byte) {
+    if (byte != EOF) {
+        std::ungetc(byte, stream.file);
+    }
+}
+
+void write_block(Stream& stream, const void* data, std::size_t size) {
+    InterruptPoint check;
+    if (size > 0) {
+        std::fwrite(data, 1, size, stream.file);
+    }
+}
+
+namespace {
+
+// Returns the next character of a text-mode stream, or -1 at its end.
+int read_text_char(Stream& stream) {
+    if (stream.text_ended) {
+        return EOF;
+    }
+    int c = std::getc(stream.file);
+    if (c == kTextEnd) {
+        stream.text_ended = true;
+        return EOF;
+    }
+    if (c == '\r') {
+        int next = std::getc(stream.file);
+        if (next == '\n') {
+            return '\n';
+        }
+        if (next != EOF) {
+            std::ungetc(next, stream.file);
+        }
+    }
+    return c;
+}
+
+}  // namespace
+
+std::optional<std::string> read_text_piece(Stream& stream, std::size_t max_chars) {
+    InterruptPoint check;
+    std::string piece;
+    while (piece.size() < max_chars) {
+        int c = read_text_char(stream);
+        if (c == EOF) {
+            break;
+        }
+        piece += static_cast<char>(c);
+        if (c == '\n') {
+            break;
+        }
+    }
+    if (piece.empty()) {
+        return std::nullopt;
+    }
+    return piece;
+}
+
+std::string error_text() {
+    return std::strerror(errno);
+}
+
+}  // namespace platform
