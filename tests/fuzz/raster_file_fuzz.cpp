@@ -8,7 +8,7 @@
 #include <string_view>
 
 #include "common/raster_header.h"
-#include "converter/converter.h"
+#include "converter/row_copy.h"
 #include "converter/tiff_header.h"
 #include "tests/fuzz/fuzz_check.h"
 #include "tests/fuzz/memory_stream.h"
@@ -45,7 +45,9 @@ void check_conversion(std::string_view bytes, Buffering buffering) {
 
     const std::size_t rows_start = raster.position();
     OutputBytes tiff;
-    weft::copy_rows(raster.stream, tiff.stream, width, static_cast<int>(height));
+    FUZZ_CHECK(weft::copy_rows(raster.stream, tiff.stream, width, static_cast<int>(height)) ==
+                   weft::CopyResult::done,
+               "a copy between memory streams never fails");
     const std::string image = tiff.take();
 
     FUZZ_CHECK(image.size() == height * row_bytes, "the image data is height rows of full width");
