@@ -33,9 +33,13 @@ void start_protocol() {
 }
 
 void end_protocol() {
+    end_run(kExitComplete);
+}
+
+void end_run(int status) {
     platform::flush_all_streams();
     break_state(kSet, saved_break_flag);
-    platform::exit_process(kExitComplete);
+    platform::exit_process(status);
 }
 
 void error_exit() {

@@ -28,6 +28,9 @@ std::uint8_t break_state(std::uint8_t op, std::uint8_t value);
 void start_protocol();
 // Closes every stream still open, puts the flag back and ends with status 0.
 [[noreturn]] void end_protocol();
+// The same, ending with `status`: how a run of the batch form ends, whose
+// status tells whether every file was done.
+[[noreturn]] void end_run(int status);
 // Puts the flag back and ends with status 1; called right after an error
 // message.
 [[noreturn]] void error_exit();

@@ -3,8 +3,10 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <csignal>
 #include <cstdio>
 #include <cstdlib>
+#include <string_view>
 
 #include "common/interrupt_point.h"
 #include "common/platform.h"
@@ -26,14 +28,23 @@ void prepare_console() {
     if (buffer != nullptr) {
         std::setvbuf(stdout, buffer, _IOFBF, kConsoleBufferBytes);
     }
+    // A write to a pipe whose reader has gone fails with EPIPE instead: the
+    // console is advisory, and the files being written must be finished.
+    std::signal(SIGPIPE, SIG_IGN);
 }
 
 bool console_is_terminal() {
-    return isatty(STDOUT_FILENO) != 0;
+    // A terminal of unknown or "dumb" type takes no control sequences.
+    const char* type = std::getenv("TERM");
+    return isatty(STDOUT_FILENO) != 0 && type != nullptr && *type != '\0' &&
+           std::string_view(type) != "dumb";
 }
 
 void console_write(std::string_view text, bool show_now) {
     InterruptPoint check;
+    if (std::ferror(stdout)) {
+        return;  // its reader has gone; the run goes on without it
+    }
     std::fwrite(text.data(), 1, text.size(), stdout);
     if (show_now) {
         std::fflush(stdout);

@@ -35,8 +35,21 @@ bool exists(const std::string& path) {
     return lstat(path.c_str(), &info) == 0;
 }
 
-// Returns the entry of `directory` that equals `component` ignoring case, the
-// first in byte order, or nothing.
+// Returns how many bytes of `candidate` stand as in `spelled`, a name of the
+// same length: the closer a case-variant is to the user's spelling, the
+// higher.
+std::size_t bytes_as_spelled(std::string_view candidate, std::string_view spelled) {
+    std::size_t same = 0;
+    for (std::size_t i = 0; i < candidate.size(); ++i) {
+        same += candidate[i] == spelled[i] ? 1 : 0;
+    }
+    return same;
+}
+
+// Returns the entry of `directory` that equals `component` ignoring case, or
+// nothing. Among several, the one with the most letters cased as in
+// `component` wins, and among those the first in byte order, so that a name
+// spelled as one of the files opens that file.
 std::optional<std::string> find_case_variant(const std::string& directory,
                                              std::string_view component) {
     DIR* listing = opendir(directory.empty() ? "." : directory.c_str());
@@ -44,10 +57,16 @@ std::optional<std::string> find_case_variant(const std::string& directory,
         return std::nullopt;
     }
     std::optional<std::string> best;
+    std::size_t best_score = 0;
     while (dirent* entry = readdir(listing)) {
         std::string_view candidate = entry->d_name;
-        if (equal_ignoring_case(candidate, component) && (!best || candidate < *best)) {
+        if (!equal_ignoring_case(candidate, component)) {
+            continue;
+        }
+        std::size_t score = bytes_as_spelled(candidate, component);
+        if (!best || score > best_score || (score == best_score && candidate < *best)) {
             best = std::string(candidate);
+            best_score = score;
         }
     }
     closedir(listing);

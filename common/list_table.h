@@ -15,6 +15,10 @@ constexpr std::size_t kListReadLimit = 79;
 
 struct ListTable {
     std::array<std::string, kMaxEntries + 1> slots;
+    // Each entry as the user spelled it, before the program changed its case:
+    // the name its file is opened by, so that of several files whose names
+    // differ only in case, the one the user named is the one opened.
+    std::array<std::string, kMaxEntries + 1> spellings;
 };
 
 }  // namespace weft

@@ -67,9 +67,10 @@ inline bool is_separator(char c) {
 
 // Returns the path that `name` names on this file system: backslashes become
 // slashes, and every component that does not exist as spelled is looked up in
-// its directory ignoring the case of A-Z (the exact spelling wins; among
-// several case-variants the first in byte order). With `keep_last` the last
-// component is left as spelled (a file about to be created).
+// its directory ignoring the case of A-Z: the exact spelling wins; among
+// several case-variants, the one with the most letters cased as spelled,
+// then the first in byte order. With `keep_last` the last component is left
+// as spelled (a file about to be created).
 std::string resolve_name(std::string_view name, bool keep_last = false);
 
 // Returns the absolute current working directory, or an empty string when it
@@ -84,6 +85,7 @@ struct Stream {
     bool text_ended = false;  // a 1A byte was met
     char* buffer = nullptr;   // a binary stream's buffer, owned from open to close
     bool may_stall = false;   // not a plain file: a read may wait for its data
+    std::string ahead;        // bytes of a text stream read ahead by peek_text
 };
 
 enum class OpenMode { read_binary, read_text, write_binary };
@@ -139,21 +141,45 @@ inline void write_text(Stream& stream, std::string_view text) {
 // nothing at the end of the file when no character could be read.
 std::optional<std::string> read_text_piece(Stream& stream, std::size_t max_chars);
 
+// Returns the first `size` bytes still to be read from a text-mode stream
+// (fewer when it ends first), as they stand in the file; the reads that
+// follow get them all the same.
+std::string peek_text(Stream& stream, std::size_t size);
+
+// Returns standard input and standard output as binary streams, for data
+// that comes from a pipe or goes to one. Closing them leaves the process's
+// own streams open.
+Stream standard_input();
+Stream standard_output();
+
+// Removes the file `name`, looked up as a file about to be created (one the
+// program has just created), and returns whether that worked.
+bool remove_file(std::string_view name);
+// True when `name` (resolved case-blind) is a directory; when it is not,
+// errno tells why.
+bool is_directory(std::string_view name);
+// True when standard output is a terminal, of whatever type.
+bool standard_output_is_terminal();
+
 // Returns the system's message text for the current error number.
 std::string error_text();
 
 // ---- Console ------------------------------------------------------------
 
 // Gives standard output a buffer large enough for the texts held back by
-// console_write (the C library's own is 1 KiB on a terminal). Called before
-// anything is printed.
+// console_write (the C library's own is 1 KiB on a terminal), and makes a
+// write to a reader that has gone away fail instead of ending the process.
+// Called before anything is printed.
 void prepare_console();
-// True when standard output is a terminal that takes screen operations.
+// True when standard output is a terminal that takes screen operations: not
+// one whose type (TERM) is unset or "dumb".
 bool console_is_terminal();
 // Prints `text` on standard output. It shows at once unless `show_now` is
 // false: then it waits in the buffer for the next text that shows at once,
 // a read that may have to wait for its data, or the end of the process; that
-// saves a system call for texts about to be overwritten anyway.
+// saves a system call for texts about to be overwritten anyway. The console
+// is advisory: once a text could not be written (its reader has gone away),
+// nothing more is written to it, and the run goes on.
 void console_write(std::string_view text, bool show_now = true);
 // Prints `text` on standard error.
 void console_write_error(std::string_view text);

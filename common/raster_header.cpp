@@ -138,4 +138,8 @@ int read_size_header(platform::Stream& stream, RasterHeader& header) {
     return numbers < 0 ? 0 : (numbers > kNumbers ? kNumbers : numbers);
 }
 
+bool begins_as_raster_file(platform::Stream& list) {
+    return platform::peek_text(list, kRasterTag.size()) == kRasterTag;
+}
+
 }  // namespace weft

@@ -91,4 +91,9 @@ bool check_header(const RasterHeader& header, int count);
 // where the header really ends, whatever the resolution's digit count.
 int read_size_header(platform::Stream& stream, RasterHeader& header);
 
+// True when a text-mode stream about to be read as a list file begins with
+// the tag of a raster file: a raster file named as a list, whose bytes must
+// not be taken for names. The reads that follow still get every byte.
+bool begins_as_raster_file(platform::Stream& list);
+
 }  // namespace weft

@@ -2,6 +2,7 @@
 // mode done here, a larger buffer for the binary files, and reads of whole
 // row records that take what is at hand without waiting for more.
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <cerrno>
@@ -95,6 +96,14 @@ bool close_stream(Stream& stream) {
         return true;
     }
     bool fine = !std::ferror(stream.file);
+    if (stream.file == stdin || stream.file == stdout) {
+        // The process's own streams stay open; what is buffered goes out.
+        if (stream.file == stdout) {
+            fine = std::fflush(stdout) == 0 && fine;
+        }
+        stream.file = nullptr;
+        return fine;
+    }
     fine = std::fclose(stream.file) == 0 && fine;
     stream.file = nullptr;
     std::free(stream.buffer);
@@ -144,23 +153,34 @@ void write_block(Stream& stream, const void* data, std::size_t size) {
 
 namespace {
 
+// Returns the next byte of a text-mode stream as it stands in the file: one
+// read ahead first, or -1 at the end of the file.
+int next_text_byte(Stream& stream) {
+    if (!stream.ahead.empty()) {
+        int byte = static_cast<unsigned char>(stream.ahead.front());
+        stream.ahead.erase(0, 1);
+        return byte;
+    }
+    return std::getc(stream.file);
+}
+
 // Returns the next character of a text-mode stream, or -1 at its end.
 int read_text_char(Stream& stream) {
     if (stream.text_ended) {
         return EOF;
     }
-    int c = std::getc(stream.file);
+    int c = next_text_byte(stream);
     if (c == kTextEnd) {
         stream.text_ended = true;
         return EOF;
     }
     if (c == '\r') {
-        int next = std::getc(stream.file);
+        int next = next_text_byte(stream);
         if (next == '\n') {
             return '\n';
         }
         if (next != EOF) {
-            std::ungetc(next, stream.file);
+            stream.ahead.insert(stream.ahead.begin(), static_cast<char>(next));
         }
     }
     return c;
@@ -185,6 +205,52 @@ std::optional<std::string> read_text_piece(Stream& stream, std::size_t max_chars
         return std::nullopt;
     }
     return piece;
+}
+
+std::string peek_text(Stream& stream, std::size_t size) {
+    InterruptPoint check;
+    while (stream.ahead.size() < size) {
+        int byte = std::getc(stream.file);
+        if (byte == EOF) {
+            break;
+        }
+        stream.ahead += static_cast<char>(byte);
+    }
+    return stream.ahead.substr(0, size);
+}
+
+Stream standard_input() {
+    Stream stream;
+    stream.file = stdin;
+    struct stat info {};
+    stream.may_stall = fstat(fileno(stdin), &info) != 0 || !S_ISREG(info.st_mode);
+    return stream;
+}
+
+Stream standard_output() {
+    Stream stream;
+    stream.file = stdout;
+    return stream;
+}
+
+bool remove_file(std::string_view name) {
+    return std::remove(resolve_name(name, true).c_str()) == 0;
+}
+
+bool is_directory(std::string_view name) {
+    struct stat info {};
+    if (stat(resolve_name(name).c_str(), &info) != 0) {
+        return false;
+    }
+    if (!S_ISDIR(info.st_mode)) {
+        errno = ENOTDIR;
+        return false;
+    }
+    return true;
+}
+
+bool standard_output_is_terminal() {
+    return isatty(STDOUT_FILENO) != 0;
 }
 
 std::string error_text() {

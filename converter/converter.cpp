@@ -4,12 +4,13 @@
 #include "common/echo_list.h"
 #include "common/failure.h"
 #include "common/format.h"
+#include "common/names.h"
 #include "common/platform.h"
 #include "common/raster_header.h"
 #include "common/status_line.h"
+#include "converter/conversion.h"
 #include "converter/list_file.h"
 #include "converter/messages.h"
-#include "converter/output_name.h"
 #include "converter/row_copy.h"
 
 namespace weft {
@@ -33,18 +34,27 @@ ConverterInputs take_inputs(int argc, char** argv) {
     return inputs;
 }
 
-int fill_list_table(const std::string& input_name, ListTable& table,
+int fill_list_table(const std::string& spelled_input, ListTable& table,
                     std::optional<platform::FileId>& list_file) {
-    if (input_name.find(".lst") == std::string::npos) {
+    // The name typed or given is held lowercased, and opened as spelled.
+    std::string input_name = lowercase_ascii(spelled_input);
+    if (!is_list_name(input_name)) {
         table.slots[1] = input_name;
+        table.spellings[1] = spelled_input;
         return 1;
     }
     platform::Stream list;
-    if (!platform::open_stream(list, input_name, platform::OpenMode::read_text)) {
+    if (!platform::open_stream(list, spelled_input, platform::OpenMode::read_text)) {
         fail(format(text::kCannotOpen, input_name.c_str()));
+    }
+    if (begins_as_raster_file(list)) {
+        fail(format(text::kListIsRaster, input_name.c_str()));
     }
     list_file = platform::file_id(list);
     int count = read_list_entries(list, table);
+    for (int i = 1; i <= count; ++i) {
+        table.spellings[i] = table.slots[i];  // list entries keep their case
+    }
     if (count > 0) {
         echo_list(table, count);
     }
@@ -52,30 +62,31 @@ int fill_list_table(const std::string& input_name, ListTable& table,
     return count;
 }
 
-void convert_file(const std::string& entry, const std::string& output_path, TiffHeader& tiff,
+void convert_file(const std::string& entry, const std::string& spelling,
+                  const std::string& output_path, TiffHeader& tiff,
                   const std::optional<platform::FileId>& list_file) {
     platform::Stream raster;
-    if (!platform::open_stream(raster, entry, platform::OpenMode::read_binary)) {
+    if (!platform::open_stream(raster, spelling, platform::OpenMode::read_binary)) {
         fail(format(text::kCannotOpen, entry.c_str()));
     }
     place_cursor(kStatusRow, kStatusColumn);
     print(text::kStatusFile, entry.c_str());
 
     RasterHeader header;
-    int count = read_full_header(raster, header);
-    if (!check_header(header, count)) {
-        fail(format(text::kNotRaster, entry.c_str()));
-    }
-    if (header.width < 0 || header.height < 0) {
-        fail(format(text::kNegativeSize, entry.c_str(), header.width, header.height));
+    switch (judge_header(header, read_full_header(raster, header))) {
+        case HeaderVerdict::not_raster:
+            fail(format(text::kNotRaster, entry.c_str()));
+        case HeaderVerdict::negative_size:
+            fail(format(text::kNegativeSize, entry.c_str(), header.width, header.height));
+        case HeaderVerdict::empty_size:
+            fail(format(text::kEmptySize, entry.c_str(), header.width, header.height));
+        case HeaderVerdict::fine:
+            break;
     }
     patch_tiff_header(tiff, header.width, header.height, header.resolution);
 
-    std::string output_name = output_path;
-    output_name += base_name(entry);
-    output_name += output_extension(header.width, header.height);
-    std::optional<platform::FileId> output_file = platform::file_id(output_name, true);
-    if (output_file && (output_file == platform::file_id(raster) || output_file == list_file)) {
+    std::string output_name = output_file_name(output_path, entry, header);
+    if (replaces_input(output_name, raster, list_file)) {
         fail(format(text::kOutputIsInput, output_name.c_str()));
     }
     platform::Stream output;

@@ -21,16 +21,19 @@ struct ConverterInputs {
 ConverterInputs take_inputs(int argc, char** argv);
 
 // Fills `table` with the raster files to convert and returns their count:
-// the entries of a list file (a name containing ".lst"), echoed, or else the
-// name itself. Ends the run when a list file cannot be opened.
-// The list file's identity goes to `list_file`, so that no output replaces it.
-int fill_list_table(const std::string& input_name, ListTable& table,
+// the entries of a list file (a name containing ".lst" once lowercased),
+// echoed, or else the name itself, lowercased. Ends the run when a list file
+// cannot be opened or is a raster file. The list file's identity goes to
+// `list_file`, so that no output replaces it.
+int fill_list_table(const std::string& spelled_input, ListTable& table,
                     std::optional<platform::FileId>& list_file);
 
-// Converts the raster file `entry` into a TIFF file in `output_path`, showing
-// it on the status line. Ends the run on any error.
-// An output file that would be the raster file or `list_file` is refused.
-void convert_file(const std::string& entry, const std::string& output_path, TiffHeader& tiff,
+// Converts the raster file `entry`, opened by its `spelling`, into a TIFF
+// file in `output_path`, showing it on the status line. Ends the run on any
+// error. An output file that would be the raster file or `list_file` is
+// refused.
+void convert_file(const std::string& entry, const std::string& spelling,
+                  const std::string& output_path, TiffHeader& tiff,
                   const std::optional<platform::FileId>& list_file);
 
 }  // namespace weft

@@ -2,17 +2,24 @@
 
 namespace weft {
 
+std::optional<std::string> read_list_entry(platform::Stream& list) {
+    auto piece = platform::read_text_piece(list, kListReadLimit);
+    if (!piece) {
+        return std::nullopt;
+    }
+    // A name is a C string on MS-DOS: it ends at its line feed, or at a zero
+    // byte before that.
+    return piece->substr(0, piece->find_first_of(std::string_view("\n\0", 2)));
+}
+
 int read_list_entries(platform::Stream& list, ListTable& table) {
     int count = 0;
     while (count < kMaxEntries) {
-        auto piece = platform::read_text_piece(list, kListReadLimit);
-        if (!piece) {
+        auto entry = read_list_entry(list);
+        if (!entry) {
             break;
         }
-        // A name is a C string on the original system: it ends at its line
-        // feed, or at a zero byte before that.
-        std::string& slot = table.slots[++count];
-        slot = piece->substr(0, piece->find_first_of(std::string_view("\n\0", 2)));
+        table.slots[++count] = *entry;
     }
     return count;
 }

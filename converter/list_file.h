@@ -1,15 +1,21 @@
 // The converter's reading of a list file.
 #pragma once
 
+#include <optional>
+#include <string>
+
 #include "common/list_table.h"
 #include "common/platform.h"
 
 namespace weft {
 
-// Reads entries from a text-mode list stream into slots 1 to 15 and returns
-// how many were read. Each read takes the rest of the current line, at most
-// 79 characters, and is cut at its line feed: a blank line is an empty entry,
-// and a longer line goes on as the next entry.
+// Reads the next entry of a text-mode list stream: the rest of the current
+// line, at most 79 characters, cut at its line feed (or at a zero byte before
+// it). A blank line is an empty entry, and a longer line goes on as the next
+// entry. Returns nothing at the end of the file.
+std::optional<std::string> read_list_entry(platform::Stream& list);
+
+// Reads entries into slots 1 to 15 and returns how many were read.
 int read_list_entries(platform::Stream& list, ListTable& table);
 
 }  // namespace weft

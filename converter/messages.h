@@ -38,10 +38,68 @@ constexpr const char* kCannotOpen = "\n\nCannot open file %s\n";
 constexpr const char* kNotRaster = "\n\nInput file  %s  was not created by KD for HP\n";
 constexpr const char* kNegativeSize = "\n\nInput file  %s  has a negative size  %d x %d\n";
 constexpr const char* kOutputIsInput = "\n\nOutput file  %s  is the input file itself\n";
+constexpr const char* kListIsRaster = "\n\nList file  %s  is a raster file, not a list\n";
+constexpr const char* kEmptySize = "\n\nInput file  %s  has an empty size  %d x %d\n";
 constexpr const char* kNoAnswer = "\n\nNo answer: the input has ended\n";
 
 // Prefixes of the reports of failed reads and writes (standard error).
 constexpr const char* kInputFailed = "\n\n*** Input file ";
 constexpr const char* kOutputFailed = "\n\n*** Output file ";
+
+// ---- The batch form ----------------------------------------------------
+
+constexpr const char* kProgram = "weftconv";
+
+constexpr const char* kUsage =
+    "Usage: weftconv [OPTION]... FILE...\n"
+    "       weftconv [INPUT [OUTDIR]]\n"
+    "Convert raster files for PCL laser printers (.HP1, .HP2, .HP3) into TIFF files.\n"
+    "\n"
+    "The first form is for scripts. Each FILE is a raster file, or a list file (a\n"
+    "name containing .lst) that names raster files, one per line; '-' reads a raster\n"
+    "file from standard input. A file that fails is reported on standard error and\n"
+    "the run goes on with the next.\n"
+    "\n"
+    "  -o, --output-dir=DIR  write the TIFF files into DIR (default: the current one)\n"
+    "  -c, --stdout          write the TIFF file of the one FILE to standard output\n"
+    "  -v, --verbose         print a line for each file written\n"
+    "  -h, --help            print this help and exit\n"
+    "  -V, --version         print the version and exit\n"
+    "\n"
+    "The second form, started bare or with one or two arguments, asks for what it is\n"
+    "not given and shows its progress on the screen. INPUT is a raster file or a\n"
+    "list of up to 15; OUTDIR defaults to the current directory.\n"
+    "\n"
+    "Each TIFF file takes its raster file's name up to the first dot, and by the\n"
+    "picture's size the extension .tf1 (640 dots wide), .tf2 (1280 dots wide), .TFP\n"
+    "(wider than high) or .TFL (other sizes).\n"
+    "\n"
+    "Exit status: 0 when every file was converted, 1 when any failed, 2 for a wrong\n"
+    "command line, 255 after Ctrl-C.\n"
+    "\n"
+    "Examples:\n"
+    "  weftconv -o tiff plot.hp1 group.lst\n"
+    "  weftconv -c - < plot.hp1 | tifftopnm | pnmtopng > plot.png\n"
+    "  find archive -iname '*.hp[123]' -print0 | xargs -0 -P \"$(nproc)\" -n 200 weftconv -o out\n";
+
+// Verbose, one line per file written: input -> output (width x height, dpi).
+constexpr const char* kWritten = "%s -> %s (%d x %d, %d dpi)\n";
+// The name standard input and output go by in reports and verbose lines.
+constexpr const char* kStandardStream = "-";
+
+// Complaints about the command line (status 2).
+constexpr const char* kNoOperand = "missing file operand";
+constexpr const char* kStdoutTakesOne = "--stdout takes exactly one raster file";
+constexpr const char* kStdinNeedsStdout =
+    "standard input ('-') can only be converted with --stdout";
+constexpr const char* kNoTiffToTerminal = "will not write TIFF data to a terminal";
+
+// Reasons a file was not converted, after "weftconv: NAME: ". Failed opens,
+// reads and writes give the system's own text.
+constexpr const char* kReasonNotRaster = "not a raster file";
+constexpr const char* kReasonNegativeSize = "negative size %d x %d";
+constexpr const char* kReasonEmptySize = "empty size %d x %d";
+constexpr const char* kReasonOutputIsInput = "would replace an input file";
+constexpr const char* kReasonListIsRaster = "a raster file, not a list";
 
 }  // namespace weft::converter_text

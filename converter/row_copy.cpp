@@ -37,7 +37,7 @@ struct ProgressMark {
     std::chrono::steady_clock::time_point shown{};  // when a change last reached the screen
 };
 
-void show_progress(int row, ProgressMark& mark) {
+void show_progress_mark(int row, ProgressMark& mark) {
     int bit = row & kProgressBit;
     if (bit == mark.state) {
         return;
@@ -65,7 +65,8 @@ void records_to_rows(std::uint8_t* block, std::size_t rows, std::size_t record_b
 
 }  // namespace
 
-CopyResult copy_rows(platform::Stream& raster, platform::Stream& tiff, int width, int height) {
+CopyResult copy_rows(platform::Stream& raster, platform::Stream& tiff, int width, int height,
+                     bool show_progress) {
     const std::size_t data_bytes = static_cast<std::size_t>(width / 8);
     const std::size_t record = record_bytes(width);
     const std::size_t row_bytes = static_cast<std::size_t>(tiff_row_bytes(width));
@@ -85,8 +86,8 @@ CopyResult copy_rows(platform::Stream& raster, platform::Stream& tiff, int width
         if (platform::stream_error(tiff)) {
             return CopyResult::write_failed;
         }
-        for (int r = first; r < first + rows; ++r) {
-            show_progress(r, mark);
+        for (int r = first; show_progress && r < first + rows; ++r) {
+            show_progress_mark(r, mark);
         }
         first += rows;
     }

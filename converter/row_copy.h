@@ -16,7 +16,9 @@ enum class CopyResult {
 // Copies `height` row records from `raster` into `tiff`: each record's
 // command prefix is dropped and its width / 8 data bytes are written as one
 // TIFF row of tiff_row_bytes(width) bytes. Rows past the end of a short file
-// are white. Stops at the first failed read or write.
-CopyResult copy_rows(platform::Stream& raster, platform::Stream& tiff, int width, int height);
+// are white. With `show_progress` the progress mark on the status line
+// follows the rows. Stops at the first failed read or write.
+CopyResult copy_rows(platform::Stream& raster, platform::Stream& tiff, int width, int height,
+                     bool show_progress = true);
 
 }  // namespace weft

@@ -243,8 +243,6 @@ std::vector<OneFileCase> one_file_cases() {
         {"file ends inside a row",
          {"cut.hp1", tools::draw_pattern("checker", 640, 20, 5), {}, 30},
          "cut.tf1"},
-        // The header alone, and no progress mark on the status line.
-        {"no rows", {"empty.hp1", tools::blank_bitmap(640, 0)}, "empty.tf1"},
         // Neither 640 nor 1280 wide, and not wider than high.
         {"taller than wide", {"tall.hp3", tools::draw_pattern("arrow", 200, 360, 6)}, "tall.TFL"},
     };
@@ -347,8 +345,6 @@ TEST(ConverterEndToEnd, InputNamesAndOutputPaths) {
         {"absolute path", {"myplot.hp1", "{dir}/out"}, "myplot.hp1", "out/myplot.tf1"},
         // The base name is what follows the last separator, up to its dot.
         {"input in a directory", {"IN\\MYPLOT.HP1"}, "in\\myplot.hp1", "myplot.tf1"},
-        // Arguments after the second are ignored.
-        {"third argument", {"myplot.hp1", "out", "extra"}, "myplot.hp1", "out/myplot.tf1"},
     };
     const tools::Bitmap picture = tools::draw_pattern("number", 640, 20, 7);
     for (const Case& c : cases) {

@@ -102,7 +102,8 @@ int read_back(std::string bytes, weft::RasterHeader& header, std::string& after)
         ADD_FAILURE() << "fmemopen failed";
         return -1;
     }
-    platform::Stream stream{file};
+    platform::Stream stream;
+    stream.file = file;
     int count = weft::read_full_header(stream, header);
     after.clear();
     for (int i = 0; i < 8; ++i) {

@@ -1,0 +1,63 @@
+#include "common/command_line.h"
+
+#include <getopt.h>
+
+#include "common/platform.h"
+
+namespace weft {
+
+bool selects_batch_form(int argc, char** argv) {
+    if (argc > 3) {
+        return true;
+    }
+    for (int i = 1; i < argc; ++i) {
+        if (argv[i][0] == '-') {
+            return true;
+        }
+    }
+    return false;
+}
+
+std::string usage_complaint(std::string_view program, std::string_view complaint) {
+    std::string text(program);
+    text += ": ";
+    text += complaint;
+    text += "\nTry '";
+    text += program;
+    text += " --help' for more information.\n";
+    return text;
+}
+
+std::string option_complaint(int result, char** argv) {
+    // getopt_long has moved past a long option it refused, which is then the
+    // argument just passed; a short one stands in optopt.
+    std::string_view passed = optind > 0 ? argv[optind - 1] : "";
+    bool long_option = passed.starts_with("--");
+    std::string option = long_option ? std::string(passed.substr(0, passed.find('=')))
+                                     : std::string("-") + static_cast<char>(optopt);
+    if (result == ':') {
+        return "option '" + option + "' needs a value";
+    }
+    if (long_option && optopt != 0) {
+        return "option '" + option + "' takes no value";
+    }
+    return "unknown option '" + option + "'";
+}
+
+std::string version_text(std::string_view program) {
+    std::string text(program);
+    text += " " WEFT_VERSION "\n";
+    return text;
+}
+
+void report_failure(std::string_view program, std::string_view name, std::string_view reason) {
+    std::string text(program);
+    text += ": ";
+    text += name;
+    text += ": ";
+    text += reason;
+    text += "\n";
+    platform::console_write_error(text);
+}
+
+}  // namespace weft

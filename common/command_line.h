@@ -1,0 +1,47 @@
+// What both programs share in their batch form, the one for scripts: the
+// choice between the two forms, and the texts of the command line (version,
+// usage complaints, reports of failed files).
+//
+// The classic form is the one of MS-DOS: started bare, or with one or two
+// arguments none of which starts with '-'. Anything else is the batch form:
+// GNU-style options before the operands, any number of operands, reports on
+// standard error and a run that goes on past a failed file.
+#pragma once
+
+#include <string>
+#include <string_view>
+
+namespace weft {
+
+// Exit status of a run whose command line could not be used.
+constexpr int kExitUsage = 2;
+
+// True when the command line selects the batch form: an argument that starts
+// with '-' (an option, "--", or "-" for standard input), or three or more
+// arguments, since the classic form takes at most two.
+bool selects_batch_form(int argc, char** argv);
+
+// What a command line of the batch form asks for.
+enum class Request {
+    run,          // do the work
+    help,         // print the usage and end with status 0
+    version,      // print the version and end with status 0
+    usage_error,  // print the complaint and end with status 2
+};
+
+// Returns the complaint and the hint that end a run with status 2:
+// "<program>: <complaint>\nTry '<program> --help' for more information.\n".
+std::string usage_complaint(std::string_view program, std::string_view complaint);
+
+// Returns the complaint about the option that getopt_long just refused:
+// `result` is what it returned ('?' or ':').
+std::string option_complaint(int result, char** argv);
+
+// Returns "<program> <version>\n", the version of the whole project.
+std::string version_text(std::string_view program);
+
+// Prints "<program>: <name>: <reason>\n" on standard error: the report of a
+// file that could not be done.
+void report_failure(std::string_view program, std::string_view name, std::string_view reason);
+
+}  // namespace weft

@@ -1,0 +1,82 @@
+#include "converter/options.h"
+
+#include <getopt.h>
+
+#include <string_view>
+
+#include "converter/conversion.h"
+#include "converter/messages.h"
+
+namespace weft {
+
+namespace {
+
+namespace text = converter_text;
+
+// '+': options end at the first operand; ':': a missing value is told
+// apart from an unknown option.
+constexpr const char* kShortOptions = "+:hVvo:c";
+constexpr option kLongOptions[] = {
+    {"help", no_argument, nullptr, 'h'},    {"version", no_argument, nullptr, 'V'},
+    {"verbose", no_argument, nullptr, 'v'}, {"output-dir", required_argument, nullptr, 'o'},
+    {"stdout", no_argument, nullptr, 'c'},  {nullptr, 0, nullptr, 0},
+};
+
+// Returns the complaint about operands that the options cannot work with,
+// or an empty text.
+std::string check_operands(const ConverterOptions& options) {
+    if (options.operands.empty()) {
+        return text::kNoOperand;
+    }
+    bool reads_stdin = false;
+    for (const std::string& operand : options.operands) {
+        reads_stdin = reads_stdin || operand == text::kStandardStream;
+    }
+    if (options.to_stdout) {
+        if (options.operands.size() != 1 || is_list_name(options.operands[0])) {
+            return text::kStdoutTakesOne;
+        }
+    } else if (reads_stdin) {
+        return text::kStdinNeedsStdout;
+    }
+    return std::string();
+}
+
+}  // namespace
+
+ConverterOptions parse_converter_options(int argc, char** argv) {
+    ConverterOptions options;
+    optind = 0;  // GNU: start afresh
+    opterr = 0;  // the complaints are ours
+    for (int c; (c = getopt_long(argc, argv, kShortOptions, kLongOptions, nullptr)) != -1;) {
+        switch (c) {
+            case 'h':
+                options.request = Request::help;
+                return options;
+            case 'V':
+                options.request = Request::version;
+                return options;
+            case 'v':
+                options.verbose = true;
+                break;
+            case 'o':
+                options.output_dir = optarg;
+                break;
+            case 'c':
+                options.to_stdout = true;
+                break;
+            default:
+                options.request = Request::usage_error;
+                options.complaint = option_complaint(c, argv);
+                return options;
+        }
+    }
+    options.operands.assign(argv + optind, argv + argc);
+    options.complaint = check_operands(options);
+    if (!options.complaint.empty()) {
+        options.request = Request::usage_error;
+    }
+    return options;
+}
+
+}  // namespace weft
