@@ -24,4 +24,7 @@ set(CPACK_PACKAGING_INSTALL_PREFIX /usr)
 # The programs are built with debugging information; the package goes
 # without it.
 set(CPACK_STRIP_FILES ON)
+set(CPACK_DEB_COMPONENT_INSTALL ON)
+set(CPACK_COMPONENTS_ALL weft)
+set(CPACK_COMPONENTS_GROUPING ALL_COMPONENTS_IN_ONE)
 include(CPack)
