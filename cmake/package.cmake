@@ -24,6 +24,9 @@ set(CPACK_PACKAGING_INSTALL_PREFIX /usr)
 # The programs are built with debugging information; the package goes
 # without it.
 set(CPACK_STRIP_FILES ON)
+# Installed as the one component `weft`, into one package: cpack then writes
+# its list of installed files to install_manifest_weft.txt, and leaves
+# install_manifest.txt to `make install` and `make uninstall`.
 set(CPACK_DEB_COMPONENT_INSTALL ON)
 set(CPACK_COMPONENTS_ALL weft)
 set(CPACK_COMPONENTS_GROUPING ALL_COMPONENTS_IN_ONE)
