@@ -5,6 +5,7 @@ BUILD ?= build
 CMAKE_FLAGS ?=
 
 .PHONY: all build setup demo test test-sanitize fuzz fuzz-long bench clean
+.PHONY: install uninstall package
 
 all: build
 
@@ -41,6 +42,29 @@ fuzz-long: setup
 
 bench: build
 	bench/run.sh $(BUILD)
+
+# Installation of the programs, their manuals and their bash completion
+# under PREFIX, staged under DESTDIR when it is set (install and package
+# build just the programs):
+#   make install [PREFIX=/usr/local] [DESTDIR=]
+#   make uninstall [DESTDIR=]  removes what the last install from $(BUILD)
+#                              wrote, under the same DESTDIR
+#   make package               builds $(BUILD)/weft_VERSION_ARCH.deb, for /usr
+PREFIX ?= /usr/local
+DESTDIR ?=
+
+install: setup
+	cmake -S . -B $(BUILD) -DCMAKE_INSTALL_PREFIX=$(PREFIX) $(CMAKE_FLAGS)
+	cmake --build $(BUILD) -j 2 --target programs
+	DESTDIR="$(DESTDIR)" cmake --install $(BUILD)
+
+uninstall:
+	DESTDIR="$(DESTDIR)" cmake -DMANIFEST=$(BUILD)/install_manifest.txt -P cmake/uninstall.cmake
+
+package: setup
+	cmake -S . -B $(BUILD) -DCMAKE_INSTALL_PREFIX=$(PREFIX) $(CMAKE_FLAGS)
+	cmake --build $(BUILD) -j 2 --target programs
+	cd $(BUILD) && cpack -G DEB
 
 clean:
 	rm -rf build build-sanitize build-fuzz out

@@ -2,7 +2,8 @@
 # Installs, with apt-get, what building and testing need and a fresh machine
 # may lack: the compiler and CMake, GoogleTest, the outside TIFF readers
 # the tests decode the converter's files with (libtiff's tools and netpbm),
-# and clang with libFuzzer for the fuzz targets.
+# mandoc for the manual pages, what `make package` runs (dpkg-shlibdeps and
+# file), and clang with libFuzzer for the fuzz targets.
 set -e
 missing=""
 command -v cmake >/dev/null 2>&1 || missing="$missing cmake"
@@ -11,6 +12,9 @@ command -v make >/dev/null 2>&1 || missing="$missing make"
 [ -f /usr/include/gtest/gtest.h ] || missing="$missing libgtest-dev"
 command -v tiffinfo >/dev/null 2>&1 || missing="$missing libtiff-tools"
 command -v tifftopnm >/dev/null 2>&1 || missing="$missing netpbm"
+command -v mandoc >/dev/null 2>&1 || missing="$missing mandoc"
+command -v dpkg-shlibdeps >/dev/null 2>&1 || missing="$missing dpkg-dev"
+command -v file >/dev/null 2>&1 || missing="$missing file"
 # The fuzz targets: clang and its runtimes, libFuzzer among them.
 command -v clang++ >/dev/null 2>&1 || missing="$missing clang"
 ls /usr/lib/llvm-*/lib/clang/*/lib/linux/libclang_rt.fuzzer-*.a >/dev/null 2>&1 ||

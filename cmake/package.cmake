@@ -1,0 +1,33 @@
+# The Debian package `weft`: the files of the installation (install.cmake)
+# under /usr, built by `cpack -G DEB` in the build directory as
+# weft_VERSION_ARCH.deb. Its dependencies are computed by dpkg-shlibdeps
+# (package dpkg-dev) from the libraries the programs load.
+set(CPACK_GENERATOR DEB)
+set(CPACK_PACKAGE_NAME weft)
+set(CPACK_PACKAGE_VERSION ${PROJECT_VERSION})
+set(CPACK_PACKAGE_CONTACT "weft maintainers <maintainers@example.org>")
+set(CPACK_DEBIAN_PACKAGE_MAINTAINER "${CPACK_PACKAGE_CONTACT}")
+set(CPACK_PACKAGE_DESCRIPTION_SUMMARY
+    "converters for black-and-white raster files of PCL laser printers")
+set(CPACK_PACKAGE_DESCRIPTION
+    "Command-line programs for the .HP1, .HP2 and .HP3 raster files that an old
+MS-DOS drawing program wrote for PCL laser printers. weftconv converts them
+into TIFF, PNG or PBM files; wefttile tiles up to fifteen small ones onto a
+printer page, a .HPC file of PCL commands; weftrender renders such page
+files to PDF or PNG. Manual pages and bash completion included.")
+set(CPACK_DEBIAN_PACKAGE_SECTION graphics)
+set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
+# The completion needs bash-completion to be loaded on demand.
+set(CPACK_DEBIAN_PACKAGE_SUGGESTS bash-completion)
+set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
+set(CPACK_PACKAGING_INSTALL_PREFIX /usr)
+# The programs are built with debugging information; the package goes
+# without it.
+set(CPACK_STRIP_FILES ON)
+# Installed as the one component `weft`, into one package: cpack then writes
+# its list of installed files to install_manifest_weft.txt, and leaves
+# install_manifest.txt to `make install` and `make uninstall`.
+set(CPACK_DEB_COMPONENT_INSTALL ON)
+set(CPACK_COMPONENTS_ALL weft)
+set(CPACK_COMPONENTS_GROUPING ALL_COMPONENTS_IN_ONE)
+include(CPack)
