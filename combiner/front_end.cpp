@@ -7,6 +7,7 @@
 #include "common/console.h"
 #include "common/failure.h"
 #include "common/format.h"
+#include "common/raster_header.h"
 
 namespace weft {
 
@@ -30,6 +31,9 @@ void open_list(platform::Stream& list, const std::string& list_name) {
     if (!platform::open_stream(list, list_name, platform::OpenMode::read_text)) {
         fail(format(text::kCannotOpenList, list_name.c_str()));
     }
+    if (begins_as_raster_file(list)) {
+        fail(format(text::kListIsRaster, list_name.c_str()));
+    }
 }
 
 void refuse_input_as_page(const platform::Stream& list, const ListTable& table, int count,
@@ -46,7 +50,7 @@ void refuse_input_as_page(const platform::Stream& list, const ListTable& table, 
     // looked up, each a search of its directory.
     bool may_be_raster = !platform::is_only_name(output_file_name);
     for (int i = 1; i <= count && !is_input && may_be_raster; ++i) {
-        is_input = platform::file_id(make_input_name(table.slots[i]), false) == page;
+        is_input = platform::file_id(make_input_name(spelling(table, i)), false) == page;
     }
     if (is_input) {
         fail(format(text::kOutputIsInput, output_file_name.c_str()));

@@ -20,7 +20,8 @@ struct CombinerInputs {
 // input ends before a prompt has its word.
 CombinerInputs take_combiner_inputs(int argc, char** argv);
 
-// Opens the list file for reading as text; ends the run when it cannot.
+// Opens the list file for reading as text; ends the run when it cannot, or
+// when it begins as a raster file does.
 void open_list(platform::Stream& list, const std::string& list_name);
 
 // Ends the run, before the page file is created, when `output_file_name`

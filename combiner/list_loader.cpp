@@ -8,14 +8,22 @@ namespace {
 constexpr std::string_view kWordGaps = " \t\n";
 }  // namespace
 
-std::optional<std::string> entry_of_line(std::string_view line) {
+std::optional<std::string_view> last_word(std::string_view line) {
     std::size_t end = line.find_last_not_of(kWordGaps);
     if (end == std::string_view::npos) {
         return std::nullopt;
     }
     std::size_t gap = line.find_last_of(kWordGaps, end);
     std::size_t start = gap == std::string_view::npos ? 0 : gap + 1;
-    return uppercase_ascii(line.substr(start, end + 1 - start));
+    return line.substr(start, end + 1 - start);
+}
+
+std::optional<std::string> entry_of_line(std::string_view line) {
+    std::optional<std::string_view> word = last_word(line);
+    if (!word) {
+        return std::nullopt;
+    }
+    return uppercase_ascii(*word);
 }
 
 int load_list(platform::Stream& list, ListTable& table) {
@@ -25,10 +33,12 @@ int load_list(platform::Stream& list, ListTable& table) {
         if (!piece) {
             break;
         }
-        // A line is a C string on the original system: a zero byte ends it.
+        // A line is a C string on MS-DOS: a zero byte ends it.
         std::string_view line(*piece);
-        if (auto entry = entry_of_line(line.substr(0, line.find('\0')))) {
-            table.slots[++count] = *entry;
+        if (auto word = last_word(line.substr(0, line.find('\0')))) {
+            ++count;
+            table.slots[count] = uppercase_ascii(*word);
+            table.spellings[count] = std::string(*word);
         }
     }
     return count;

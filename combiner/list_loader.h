@@ -11,15 +11,19 @@
 
 namespace weft {
 
-// Returns the entry a list line holds: its last word (a run of bytes other
-// than blank, tab and line feed) uppercased, or nothing for a line without a
-// word.
+// Returns the last word of a list line (a run of bytes other than blank,
+// tab and line feed) as it is spelled, or nothing for a line without a word.
+std::optional<std::string_view> last_word(std::string_view line);
+
+// Returns the entry a list line holds: its last word uppercased, or nothing
+// for a line without a word.
 std::optional<std::string> entry_of_line(std::string_view line);
 
 // Reads entries from a text-mode list stream into slots 1 to 15 and returns
 // how many were read, 0 to 15. Each read takes the rest of the current line,
 // at most 79 characters, so a longer line gives an entry per piece; lines
-// without a word take no slot. Nothing is read after the 15th entry.
+// without a word take no slot. Nothing is read after the 15th entry. Each
+// entry's word as spelled goes into the table's spellings.
 int load_list(platform::Stream& list, ListTable& table);
 
 }  // namespace weft

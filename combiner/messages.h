@@ -51,5 +51,7 @@ constexpr const char* kNoAnswer = "\n\nNo answer: the input has ended\n";
 // The page file would be the list or one of the raster files it names:
 // creating it would empty that file.
 constexpr const char* kOutputIsInput = "\n\nOutput file  %s  is the input file itself\n";
+// The list file begins as a raster file does: its bytes are no names.
+constexpr const char* kListIsRaster = "\n\nList file  %s  is a raster file, not a list\n";
 
 }  // namespace weft::combiner_text

@@ -25,16 +25,14 @@ constexpr int kLabelDown = kImageHeight + 50;
 // Row bytes a second or third image adds: the gap and its data.
 constexpr std::size_t kAddedImageBytes = pcl::kGapBytes + kRecordDataBytes;
 
-int group_size(const Group& group) {
-    return group.last - group.first + 1;
-}
-
-// Opens the raster file `name` as `stream` and returns its header, read up
-// to the first row record. The record starts at zero, so a width or height
-// the header lacks reads as 0 and fails the size check, and the size message
-// shows what was read.
-RasterHeader open_raster(platform::Stream& stream, const std::string& name) {
-    if (!platform::open_stream(stream, name, platform::OpenMode::read_binary)) {
+// Opens the raster file `spelling` as `stream` and returns its header, read
+// up to the first row record; `name` is the file's name in the message that
+// ends the run when it cannot be opened. The record starts at zero, so a
+// width or height the header lacks reads as 0 and fails the size check, and
+// the size message shows what was read.
+RasterHeader open_raster(platform::Stream& stream, const std::string& name,
+                         const std::string& spelling) {
+    if (!platform::open_stream(stream, spelling, platform::OpenMode::read_binary)) {
         fail(format(text::kCannotOpenRaster, name.c_str()));
     }
     RasterHeader header;
@@ -45,29 +43,22 @@ RasterHeader open_raster(platform::Stream& stream, const std::string& name) {
 // The most row records taken from a raster file at once.
 constexpr std::size_t kBlockRecords = 64;
 
-// Row records of one raster file, taken from its stream a block at a time,
-// so that the rows of a band cost a read for many rows, not for each.
-struct RecordBlock {
-    std::vector<char> bytes = std::vector<char>(kBlockRecords * kRecordBytes);
-    std::size_t next = 0;  // offset of the next record
-    std::size_t end = 0;   // end of the records taken
-};
-
-// Returns the next row record of `stream`, or nullptr when reading failed;
-// the part of a record past the end of the file is white, so every dot row
-// keeps its length.
-const char* next_record(platform::Stream& stream, RecordBlock& block) {
-    if (block.next == block.end) {
+// Returns the next row record of `rows`, or nullptr when reading failed; the
+// part of a record past the end of the file is white, so every dot row keeps
+// its length.
+const char* next_record(ImageRows& rows) {
+    if (rows.next == rows.end) {
+        rows.records.resize(kBlockRecords * kRecordBytes);
         std::size_t records =
-            platform::read_records(stream, block.bytes.data(), kRecordBytes, kBlockRecords);
-        if (platform::stream_error(stream)) {
+            platform::read_records(rows.stream, rows.records.data(), kRecordBytes, kBlockRecords);
+        if (platform::stream_error(rows.stream)) {
             return nullptr;
         }
-        block.next = 0;
-        block.end = records * kRecordBytes;
+        rows.next = 0;
+        rows.end = records * kRecordBytes;
     }
-    const char* record = block.bytes.data() + block.next;
-    block.next += kRecordBytes;
+    const char* record = rows.records.data() + rows.next;
+    rows.next += kRecordBytes;
     return record;
 }
 
@@ -77,39 +68,71 @@ int row_byte_count(int images) {
     return (images - 1) * static_cast<int>(kAddedImageBytes) + static_cast<int>(kRecordDataBytes);
 }
 
-void write_group_raster(Group& group, const ListTable& table, platform::Stream& output,
-                        const std::string& short_name) {
-    platform::write_text(output, format(pcl::kCursorPosition, pcl::kEsc, kBandLeft, group.top));
+bool take_all_rows(ImageRows& rows) {
+    constexpr std::size_t kAll = kImageHeight;
+    rows.records.resize(kAll * kRecordBytes);
+    rows.next = 0;
+    rows.end = 0;
+    while (rows.end < rows.records.size()) {
+        std::size_t left = (rows.records.size() - rows.end) / kRecordBytes;
+        std::size_t records =
+            platform::read_records(rows.stream, rows.records.data() + rows.end, kRecordBytes, left);
+        if (platform::stream_error(rows.stream)) {
+            return false;
+        }
+        rows.end += records * kRecordBytes;
+    }
+    platform::close_stream(rows.stream);
+    return true;
+}
+
+BandResult write_band_raster(platform::Stream& output, int top, ImageRows* rows, int images) {
+    platform::write_text(output, format(pcl::kCursorPosition, pcl::kEsc, kBandLeft, top));
     platform::write_text(output, format(pcl::kStartRaster, pcl::kEsc));
     // Each dot row is put together and written in one piece: its transfer
     // command, then each image's 80 data bytes, image k at k * 87 bytes after
     // the command; the 7 bytes of gap between two images stay zero.
-    const std::string command =
-        format(pcl::kTransferRow, pcl::kEsc, row_byte_count(group_size(group)));
-    std::vector<char> dot_row(command.size() +
-                              static_cast<std::size_t>(row_byte_count(group_size(group))));
+    const std::string command = format(pcl::kTransferRow, pcl::kEsc, row_byte_count(images));
+    std::vector<char> dot_row(command.size() + static_cast<std::size_t>(row_byte_count(images)));
     std::copy(command.begin(), command.end(), dot_row.begin());
-    std::array<RecordBlock, kImagesPerBand> blocks;
     for (int row = 0; row < kImageHeight; ++row) {
-        for (int i = group.first; i <= group.last; ++i) {
-            const std::size_t k = static_cast<std::size_t>(i - group.first);
-            const char* record = next_record(group.streams[k], blocks[k]);
+        for (int k = 0; k < images; ++k) {
+            const char* record = next_record(rows[k]);
             if (record == nullptr) {
-                fail_stream(table.slots[i]);
+                return BandResult{.done = false, .failed_image = k};
             }
             std::copy_n(record + kRowPrefixBytes, kRecordDataBytes,
                         dot_row.begin() +
-                            static_cast<std::ptrdiff_t>(command.size() + k * kAddedImageBytes));
+                            static_cast<std::ptrdiff_t>(
+                                command.size() + static_cast<std::size_t>(k) * kAddedImageBytes));
         }
         platform::write_block(output, dot_row.data(), dot_row.size());
         if (platform::stream_error(output)) {
-            fail_stream(short_name);
+            return BandResult{.done = false, .write_failed = true};
         }
     }
     platform::write_text(output, format(pcl::kEndRaster, pcl::kEsc));
+    return BandResult{};
+}
+
+bool write_band_labels(platform::Stream& output, int top, const std::string* labels, int images) {
+    for (int k = 0; k < images; ++k) {
+        int x = kBandLeft + kColumnPitch * k;
+        platform::write_text(
+            output, format(pcl::kCursorPosition, pcl::kEsc, x + kLabelRight, top + kLabelDown));
+        platform::write_text(output, format(pcl::kLabel, labels[k].c_str()));
+        if (platform::stream_error(output)) {
+            return false;
+        }
+    }
+    return true;
 }
 
 namespace {
+
+int group_size(const Group& group) {
+    return group.last - group.first + 1;
+}
 
 // Shows the group on the status line, turns each of its entries in `table`
 // into its input file name, opens that file and checks that it measures 640
@@ -124,7 +147,9 @@ void open_group(Group& group, ListTable& table, platform::Stream& output) {
         std::string& name = table.slots[i];
         name = make_input_name(name);
         print(text::kStatusName, name.c_str());
-        RasterHeader header = open_raster(group.streams[i - group.first], name);
+        ImageRows& rows = group.rows[static_cast<std::size_t>(i - group.first)];
+        rows.next = rows.end = 0;
+        RasterHeader header = open_raster(rows.stream, name, make_input_name(spelling(table, i)));
         if (header.width != kImageWidth || header.height != kImageHeight) {
             // The page so far ends with a reset, which ejects it.
             platform::write_text(output, format(pcl::kReset, pcl::kEsc));
@@ -133,20 +158,28 @@ void open_group(Group& group, ListTable& table, platform::Stream& output) {
     }
 }
 
+// Writes the group's raster block; ends the run when a read or a write
+// fails, naming the input file or `short_name`.
+void write_group_raster(Group& group, const ListTable& table, platform::Stream& output,
+                        const std::string& short_name) {
+    BandResult result = write_band_raster(output, group.top, group.rows.data(), group_size(group));
+    if (result.failed_image >= 0) {
+        fail_stream(table.slots[group.first + result.failed_image]);
+    }
+    if (result.write_failed) {
+        fail_stream(short_name);
+    }
+}
+
 // Writes each image's label under it, closes the group's files and blanks
 // the status line. Ends the run when a write fails, naming `short_name`.
 void write_group_labels(Group& group, const ListTable& table, platform::Stream& output,
                         const std::string& short_name) {
-    for (int i = group.first; i <= group.last; ++i) {
-        int column = i - group.first;
-        int x = kBandLeft + kColumnPitch * column;
-        platform::write_text(output, format(pcl::kCursorPosition, pcl::kEsc, x + kLabelRight,
-                                            group.top + kLabelDown));
-        platform::write_text(output, format(pcl::kLabel, table.slots[i].c_str()));
-        if (platform::stream_error(output)) {
-            fail_stream(short_name);
-        }
-        platform::close_stream(group.streams[column]);
+    if (!write_band_labels(output, group.top, &table.slots[group.first], group_size(group))) {
+        fail_stream(short_name);
+    }
+    for (ImageRows& rows : group.rows) {
+        platform::close_stream(rows.stream);
     }
     place_cursor(kStatusRow, kStatusColumn);
     print(text::kStatusWipe, " ");

@@ -18,6 +18,7 @@
 #include <array>
 #include <cstddef>
 #include <string>
+#include <vector>
 
 #include "combiner/pcl_commands.h"
 #include "common/list_table.h"
@@ -47,14 +48,44 @@ constexpr std::size_t kRecordBytes = record_bytes(kImageWidth);
 // 254.
 int row_byte_count(int images);
 
-// The band being written.
+// The rows of one image of a band: its raster file, open and read up to its
+// first row record, from which the records are taken a block at a time; or
+// all 480 records taken at once, the file closed (as the batch form does,
+// so a file that fails is left out before its band is begun).
+struct ImageRows {
+    platform::Stream stream;
+    std::vector<char> records;  // records taken and not yet used
+    std::size_t next = 0;       // offset of the next record to use
+    std::size_t end = 0;        // end of the records taken
+};
+
+// Takes all 480 row records of `rows`'s open file and closes it; returns
+// false when a read failed (errno tells why).
+bool take_all_rows(ImageRows& rows);
+
+// How writing a band's raster block ended.
+struct BandResult {
+    bool done = true;           // every dot row written
+    int failed_image = -1;      // the image whose file could not be read, or -1
+    bool write_failed = false;  // the page file's error indicator is set
+};
+
+// Writes one band's raster block: the cursor to (kBandLeft, `top`), then 480
+// dot rows joined from `images` (1 to 3 of `rows`), a file that ends early
+// giving white rows. Stops at the first failed read or write.
+BandResult write_band_raster(platform::Stream& output, int top, ImageRows* rows, int images);
+
+// Writes each image's label under it: `labels[k]` under image k of the band
+// at `top`. Returns false when a write failed.
+bool write_band_labels(platform::Stream& output, int top, const std::string* labels, int images);
+
+// The band being written by the classic form.
 struct Group {
     int first = 1;            // its first entry: 1, 4, 7, 10 or 13
     int last = 1;             // its last entry: first + 2 or the entry count, the smaller
     int top = kFirstBandTop;  // y of its raster block
-    // The raster files of the band, entry first + k in element k, each open
-    // and read up to its first row record while the band is written.
-    std::array<platform::Stream, kImagesPerBand> streams;
+    // The raster files of the band, entry first + k in element k.
+    std::array<ImageRows, kImagesPerBand> rows;
 };
 
 // Writes the body of the page for entries 1 to `count` of `table` (0 to 15),
@@ -66,13 +97,5 @@ struct Group {
 // failed read or write, ends the run.
 void compose_page(platform::Stream& output, ListTable& table, int count,
                   const std::string& short_name);
-
-// One band's raster block, written on its own for the fuzz target of the
-// band writer: the cursor to the band's top-left corner, then 480 dot rows
-// joined from the group's open files, whose headers have been read. A file
-// that ends early gives white rows. Ends the run when a read or a write
-// fails, naming the input file or `short_name`.
-void write_group_raster(Group& group, const ListTable& table, platform::Stream& output,
-                        const std::string& short_name);
 
 }  // namespace weft

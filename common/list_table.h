@@ -21,4 +21,11 @@ struct ListTable {
     std::array<std::string, kMaxEntries + 1> spellings;
 };
 
+// Returns the name that entry `i`'s file is opened by: its spelling, or the
+// entry itself where no spelling was kept (an entry given in that case).
+inline const std::string& spelling(const ListTable& table, int i) {
+    const std::string& spelled = table.spellings[static_cast<std::size_t>(i)];
+    return spelled.empty() ? table.slots[static_cast<std::size_t>(i)] : spelled;
+}
+
 }  // namespace weft

@@ -25,7 +25,7 @@ int main(int argc, char** argv) {
     std::optional<platform::FileId> list_file;
     int count = weft::fill_list_table(inputs.input_name, table, list_file);
     for (int i = 1; i <= count; ++i) {
-        weft::convert_file(table.slots[i], table.spellings[i], output_path, tiff, list_file);
+        weft::convert_file(table.slots[i], weft::spelling(table, i), output_path, tiff, list_file);
     }
     weft::print("%s", weft::converter_text::kEndOfRun);
     weft::end_protocol();

@@ -229,7 +229,7 @@ std::vector<OneFileCase> one_file_cases() {
         {"width not a multiple of 8",
          {"pad.hp3", tools::draw_pattern("stripes", 644, 50, 2)},
          "pad.TFP"},
-        // Rows of 1249 data bytes, far longer than the original 300-byte buffer.
+        // Rows of 1249 data bytes, far longer than a 300-byte row buffer.
         {"width 9999", {"wide.hp3", tools::draw_pattern("rings", 9999, 20)}, "wide.TFP"},
         // Both resolution fields of the TIFF header hold 150 / 1.
         {"1280 wide at 150 dpi",

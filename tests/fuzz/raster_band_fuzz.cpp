@@ -18,7 +18,6 @@
 #include <vector>
 
 #include "combiner/page_composer.h"
-#include "common/list_table.h"
 #include "common/raster_header.h"
 #include "tests/fuzz/fuzz_check.h"
 #include "tests/fuzz/memory_stream.h"
@@ -100,11 +99,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const BandInput input = split_input(fuzz_support::input_bytes(data, size));
     const int images = input.images;
 
-    weft::Group group;
-    group.first = 1 + weft::kImagesPerBand * input.band;
-    group.last = group.first + images - 1;
-    group.top = weft::kFirstBandTop + weft::kBandPitch * input.band;
-    weft::ListTable table;
+    std::array<weft::ImageRows, weft::kImagesPerBand> rows;
+    const int top = weft::kFirstBandTop + weft::kBandPitch * input.band;
     std::deque<InputBytes> rasters;
     std::vector<std::size_t> rows_start;
     for (int k = 0; k < images; ++k) {
@@ -119,13 +115,12 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
             return 0;
         }
         rows_start.push_back(raster.position());
-        group.streams[static_cast<std::size_t>(k)] = raster.stream;
-        table.slots[static_cast<std::size_t>(group.first + k)] =
-            "IMAGE" + std::to_string(k) + ".HP1";
+        rows[static_cast<std::size_t>(k)].stream = raster.stream;
     }
 
     OutputBytes page;
-    weft::write_group_raster(group, table, page.stream, "FUZZ.HPC");
+    const weft::BandResult result = weft::write_band_raster(page.stream, top, rows.data(), images);
+    FUZZ_CHECK(result.done, "a band from memory streams is always written whole");
     const std::string band = page.take();
 
     // A dot row's data: 80 bytes per image and the gaps between them.
@@ -139,8 +134,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
                "a band has exactly its commands and 480 dot rows");
 
     FUZZ_CHECK(band.substr(0, rows_offset) == "\x1b*p" + four_wide(weft::kBandLeft) + "x" +
-                                                  four_wide(group.top) + "Y" +
-                                                  std::string(kStartRaster),
+                                                  four_wide(top) + "Y" + std::string(kStartRaster),
                "a band starts at its corner");
     FUZZ_CHECK(band.substr(band.size() - kEndRaster.size()) == kEndRaster,
                "a band ends raster graphics");
