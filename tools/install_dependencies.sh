@@ -8,7 +8,9 @@
 #   fuzz    demo's, clang, and the libFuzzer runtime of the clang installed
 #   bench   demo's, Python for the benchmark script, and the general image
 #           tools it compares the programs with: netpbm (pamtotiff, and
-#           tifftopnm to make their PBM inputs), ImageMagick and GraphicsMagick
+#           tifftopnm to make their PBM inputs), ImageMagick and GraphicsMagick,
+#           and the font of montage's labels (ImageMagick's default, Helvetica,
+#           is URW's Nimbus Sans on Debian)
 #   format  clang-format
 #
 # Usage: tools/install_dependencies.sh COMMAND...
@@ -89,6 +91,8 @@ for command in "$@"; do
             need_command pamtotiff netpbm
             need_command montage imagemagick
             need_command gm graphicsmagick
+            [ -f /usr/share/fonts/type1/urw-base35/NimbusSans-Regular.t1 ] ||
+                want fonts-urw-base35
             ;;
         format)
             need_command clang-format clang-format
