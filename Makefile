@@ -1,25 +1,35 @@
 # Two commands do everything, set-up included:
 #   make demo   converts and tiles the bundled samples into out/
 #   make test   builds and runs every test
+# Each command first installs what it needs and the machine lacks
+# (tools/install_dependencies.sh names the packages per command), then
+# configures the build directory for its own targets: the programs alone for
+# `make build` and `make demo`, the tests (CMake option WEFT_TESTS) for
+# `make test`, the benchmark's meter (WEFT_BENCH) for `make bench`.
 BUILD ?= build
 CMAKE_FLAGS ?=
 
-.PHONY: all build setup demo test test-sanitize fuzz fuzz-long bench clean
-.PHONY: install uninstall package
+.PHONY: all build demo test test-sanitize fuzz fuzz-long bench bench-record format \
+	format-check install uninstall package clean
 
 all: build
 
-setup:
-	@tools/install_dependencies.sh
+# configure COMMAND, OPTIONS: installs what COMMAND needs, configures $(BUILD)
+# with OPTIONS and builds it.
+define configure
+tools/install_dependencies.sh $(1)
+cmake -S . -B $(BUILD) -DCMAKE_BUILD_TYPE=RelWithDebInfo $(2) $(CMAKE_FLAGS)
+cmake --build $(BUILD) -j 2
+endef
 
-build: setup
-	cmake -S . -B $(BUILD) -DCMAKE_BUILD_TYPE=RelWithDebInfo $(CMAKE_FLAGS)
-	cmake --build $(BUILD) -j 2
+build:
+	$(call configure,demo,-DWEFT_TESTS=OFF -DWEFT_BENCH=OFF)
 
 demo: build
 	tools/demo.sh $(BUILD)
 
-test: build
+test:
+	$(call configure,test,-DWEFT_TESTS=ON -DWEFT_BENCH=OFF)
 	ctest --test-dir $(BUILD) --output-on-failure -j 2
 
 # The whole suite again, built with AddressSanitizer and UndefinedBehaviorSanitizer.
@@ -34,14 +44,33 @@ test-sanitize:
 FUZZ_SECONDS ?= 12
 FUZZ_LONG_SECONDS ?= 1200
 
-fuzz: setup
+fuzz:
+	tools/install_dependencies.sh fuzz
 	CMAKE_FLAGS="$(CMAKE_FLAGS)" tests/fuzz/run.sh $(FUZZ_SECONDS) 2
 
-fuzz-long: setup
+fuzz-long:
+	tools/install_dependencies.sh fuzz
 	CMAKE_FLAGS="$(CMAKE_FLAGS)" tests/fuzz/run.sh $(FUZZ_LONG_SECONDS) 2
 
-bench: build
+# The results go to $(BUILD)/bench/RESULTS.md; `make bench-record` runs the
+# benchmark and keeps its results as bench/RESULTS.md, to be committed.
+bench:
+	$(call configure,bench,-DWEFT_TESTS=OFF -DWEFT_BENCH=ON)
 	bench/run.sh $(BUILD)
+
+bench-record: bench
+	cp $(BUILD)/bench/RESULTS.md bench/RESULTS.md
+	@echo "kept as bench/RESULTS.md"
+
+# Formatting by the project's .clang-format: `make format` rewrites every
+# tracked C++ file, `make format-check` (CI) fails on any that differs.
+format:
+	tools/install_dependencies.sh format
+	git ls-files -z '*.cpp' '*.h' | xargs -0 clang-format -i
+
+format-check:
+	tools/install_dependencies.sh format
+	git ls-files -z '*.cpp' '*.h' | xargs -0 clang-format --dry-run -Werror
 
 # Installation of the programs, their manuals and their bash completion
 # under PREFIX, staged under DESTDIR when it is set (install and package
@@ -53,16 +82,18 @@ bench: build
 PREFIX ?= /usr/local
 DESTDIR ?=
 
-install: setup
-	cmake -S . -B $(BUILD) -DCMAKE_INSTALL_PREFIX=$(PREFIX) $(CMAKE_FLAGS)
+install:
+	tools/install_dependencies.sh build
+	cmake -S . -B $(BUILD) -DWEFT_TESTS=OFF -DWEFT_BENCH=OFF -DCMAKE_INSTALL_PREFIX=$(PREFIX) $(CMAKE_FLAGS)
 	cmake --build $(BUILD) -j 2 --target programs
 	DESTDIR="$(DESTDIR)" cmake --install $(BUILD)
 
 uninstall:
 	DESTDIR="$(DESTDIR)" cmake -DMANIFEST=$(BUILD)/install_manifest.txt -P cmake/uninstall.cmake
 
-package: setup
-	cmake -S . -B $(BUILD) -DCMAKE_INSTALL_PREFIX=$(PREFIX) $(CMAKE_FLAGS)
+package:
+	tools/install_dependencies.sh package
+	cmake -S . -B $(BUILD) -DWEFT_TESTS=OFF -DWEFT_BENCH=OFF -DCMAKE_INSTALL_PREFIX=$(PREFIX) $(CMAKE_FLAGS)
 	cmake --build $(BUILD) -j 2 --target programs
 	cd $(BUILD) && cpack -G DEB
 

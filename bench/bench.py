@@ -1,6 +1,7 @@
 """Times both programs against `cat` of the same bytes and against general
 image tools doing the same jobs, in one run, and prints the medians and the
-ratios; the table is also written to bench/RESULTS.md.
+ratios; the table also goes to BUILD-DIR/bench/RESULTS.md, which
+`make bench-record` copies to bench/RESULTS.md.
 
   A. 15 raster files of 2400 x 3000 dots into 15 TIFF files:
      weftconv on their list; cat of each into its own output file; and, where
@@ -207,14 +208,18 @@ def main():
         table = bench.table("to the job's first line")
         print(machine)
         print(table)
-        with open(os.path.join(root, "bench", "RESULTS.md"), "w") as results:
+        os.makedirs(os.path.join(build, "bench"), exist_ok=True)
+        written = os.path.join(build, "bench", "RESULTS.md")
+        with open(written, "w") as results:
             results.write("# Benchmark results\n\n")
-            results.write("Written by `make bench` (bench/bench.py); medians of "
+            results.write("Made by `make bench` (bench/bench.py) and kept here by "
+                          "`make bench-record`; medians of "
                           f"{ROUNDS} rounds ({PEER_ROUNDS} for the general tools); the ratio "
                           "is the median of the rounds' ratios to the job's first line. "
                           "Peak KiB is the largest peak resident memory of one process.\n\n")
             results.write(machine + "\n\n" + table + "\n")
-        print("\nwritten to bench/RESULTS.md")
+        print(f"\nwritten to {os.path.relpath(written, root)}"
+              " (`make bench-record` keeps a run as bench/RESULTS.md)")
     finally:
         shutil.rmtree(work)
 

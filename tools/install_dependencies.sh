@@ -1,24 +1,119 @@
 #!/bin/sh
-# Installs, with apt-get, what building and testing need and a fresh machine
-# may lack: the compiler and CMake, GoogleTest, the outside TIFF readers
-# the tests decode the converter's files with (libtiff's tools and netpbm),
-# mandoc for the manual pages, what `make package` runs (dpkg-shlibdeps and
-# file), and clang with libFuzzer for the fuzz targets.
+# Installs, with apt-get, what the named make commands need and this machine
+# lacks, in one apt-get run for all of them. Each command's list:
+#
+#   demo    (and build) the programs: a C++ compiler, make and CMake
+#   test    demo's, GoogleTest, and the outside TIFF readers the tests decode
+#           the converter's files with: libtiff's tools and netpbm
+#   fuzz    demo's, clang, and the libFuzzer runtime of the clang installed
+#   bench   demo's, Python for the benchmark script, and the general image
+#           tools it compares the programs with: netpbm (pamtotiff, and
+#           tifftopnm to make their PBM inputs), ImageMagick and GraphicsMagick,
+#           and the font of montage's labels (ImageMagick's default, Helvetica,
+#           is URW's Nimbus Sans on Debian)
+#   format  clang-format
+#   package demo's, and what `make package` and its check run: dpkg-shlibdeps
+#           (dpkg-dev) and file for the package, mandoc to lint the manuals and
+#           man to read the installed ones
+#
+# Usage: tools/install_dependencies.sh COMMAND...
 set -e
+cd "$(dirname "$0")/.."
+
 missing=""
-command -v cmake >/dev/null 2>&1 || missing="$missing cmake"
-command -v g++ >/dev/null 2>&1 || missing="$missing g++"
-command -v make >/dev/null 2>&1 || missing="$missing make"
-[ -f /usr/include/gtest/gtest.h ] || missing="$missing libgtest-dev"
-command -v tiffinfo >/dev/null 2>&1 || missing="$missing libtiff-tools"
-command -v tifftopnm >/dev/null 2>&1 || missing="$missing netpbm"
-command -v mandoc >/dev/null 2>&1 || missing="$missing mandoc"
-command -v dpkg-shlibdeps >/dev/null 2>&1 || missing="$missing dpkg-dev"
-command -v file >/dev/null 2>&1 || missing="$missing file"
-# The fuzz targets: clang and its runtimes, libFuzzer among them.
-command -v clang++ >/dev/null 2>&1 || missing="$missing clang"
-ls /usr/lib/llvm-*/lib/clang/*/lib/linux/libclang_rt.fuzzer-*.a >/dev/null 2>&1 ||
-    missing="$missing libclang-rt-14-dev"
+
+# want PACKAGE: PACKAGE goes into the one apt-get run, once.
+want() {
+    case " $missing " in
+        *" $1 "*) ;;
+        *) missing="$missing $1" ;;
+    esac
+}
+
+# need_command COMMAND PACKAGE: PACKAGE is wanted when COMMAND is not found.
+need_command() {
+    command -v "$1" >/dev/null 2>&1 || want "$2"
+}
+
+# fuzzer_links: succeeds when clang++ links a fuzz target, that is when the
+# libFuzzer runtime of this clang is installed.
+fuzzer_links() {
+    scratch=$(mktemp -d)
+    printf '%s\n' 'extern "C" int LLVMFuzzerTestOneInput(const char*, unsigned long) { return 0; }' \
+        >"$scratch/probe.cpp"
+    status=0
+    clang++ -fsanitize=fuzzer "$scratch/probe.cpp" -o "$scratch/probe" >/dev/null 2>&1 || status=$?
+    rm -rf "$scratch"
+    return "$status"
+}
+
+# need_fuzzer: clang and the runtime package that matches its major version.
+# The version-less name, for a clang not installed yet, is the distribution's
+# own pointer to the runtime of its default clang. A NAME? is installed only
+# when the distribution has it: some put libFuzzer into a package that clang
+# already depends on.
+need_fuzzer() {
+    if ! command -v clang++ >/dev/null 2>&1; then
+        want clang
+        want "libclang-rt-dev?"
+    elif ! fuzzer_links; then
+        major=$(clang++ --version | sed -n 's/.*clang version \([0-9][0-9]*\).*/\1/p' | head -n 1)
+        want "libclang-rt-$major-dev?"
+    fi
+}
+
+# need_programs: what building the two programs takes.
+need_programs() {
+    need_command g++ g++
+    need_command make make
+    need_command cmake cmake
+}
+
+if [ $# -eq 0 ]; then
+    echo "usage: tools/install_dependencies.sh demo|build|test|fuzz|bench|format|package..." >&2
+    exit 2
+fi
+for command in "$@"; do
+    case $command in
+        demo | build)
+            need_programs
+            ;;
+        test)
+            need_programs
+            [ -f /usr/include/gtest/gtest.h ] || want libgtest-dev
+            need_command tiffinfo libtiff-tools
+            need_command tifftopnm netpbm
+            ;;
+        fuzz)
+            need_programs
+            need_fuzzer
+            ;;
+        bench)
+            need_programs
+            need_command python3 python3
+            need_command pamtotiff netpbm
+            need_command montage imagemagick
+            need_command gm graphicsmagick
+            [ -f /usr/share/fonts/type1/urw-base35/NimbusSans-Regular.t1 ] ||
+                want fonts-urw-base35
+            ;;
+        format)
+            need_command clang-format clang-format
+            ;;
+        package)
+            need_programs
+            need_command dpkg-shlibdeps dpkg-dev
+            need_command file file
+            need_command mandoc mandoc
+            need_command man man-db
+            ;;
+        *)
+            echo "install_dependencies: unknown command: $command" >&2
+            exit 2
+            ;;
+    esac
+done
+
 [ -z "$missing" ] && exit 0
 # shellcheck disable=SC2086  # a word list
-exec "$(dirname "$0")/apt_install.sh" $missing
+exec tools/apt_install.sh $missing

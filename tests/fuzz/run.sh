@@ -12,6 +12,8 @@
 # findings; exits 1 when any target found anything, with the inputs that
 # show it kept in build-fuzz/fuzz-runs/<target>/findings/ (run the target on
 # one of them to see it again). CMAKE_FLAGS adds options to the CMake call.
+# The tests are left out of this build: it needs clang and its libFuzzer
+# runtime, not GoogleTest.
 set -eu
 cd "$(dirname "$0")/../.."
 
@@ -23,11 +25,6 @@ seconds=$1
 jobs=${2:-1}
 build="build-fuzz"
 runs=$build/fuzz-runs
-if command -v clang++-14 >/dev/null 2>&1; then
-    compiler=clang++-14
-else
-    compiler=clang++
-fi
 
 targets=""
 for source in tests/fuzz/*_fuzz.cpp; do
@@ -35,8 +32,8 @@ for source in tests/fuzz/*_fuzz.cpp; do
 done
 
 # shellcheck disable=SC2086  # CMAKE_FLAGS and the targets are word lists
-cmake -S . -B "$build" -DCMAKE_BUILD_TYPE=RelWithDebInfo -DCMAKE_CXX_COMPILER="$compiler" \
-    -DWEFT_FUZZ=ON ${CMAKE_FLAGS:-} >/dev/null
+cmake -S . -B "$build" -DCMAKE_BUILD_TYPE=RelWithDebInfo -DCMAKE_CXX_COMPILER=clang++ \
+    -DWEFT_FUZZ=ON -DWEFT_TESTS=OFF ${CMAKE_FLAGS:-} >/dev/null
 # shellcheck disable=SC2086
 cmake --build "$build" -j 2 --target $targets
 
