@@ -69,8 +69,12 @@ void write_page_head(platform::Stream& page, const std::string& title) {
     platform::write_text(page, format(pcl::kRasterResolution, pcl::kEsc));
 }
 
-void finish_page(platform::Stream& page, const std::string& short_name) {
+void write_page_end(platform::Stream& page) {
     platform::write_text(page, format(pcl::kReset, pcl::kEsc));
+}
+
+void finish_page(platform::Stream& page, const std::string& short_name) {
+    write_page_end(page);
     if (platform::stream_error(page)) {
         fail_stream(short_name);
     }

@@ -38,6 +38,9 @@ void create_page_file(platform::Stream& page, const std::string& output_file_nam
 // the raster resolution of 300 dots per inch.
 void write_page_head(platform::Stream& page, const std::string& title);
 
+// Writes the page end: a printer reset, which also ejects the page.
+void write_page_end(platform::Stream& page);
+
 // Writes the page end, a printer reset, and closes the page file; ends the
 // run, naming `short_name`, when any write to it failed, also one that only
 // showed as the last buffered bytes went out.

@@ -1,13 +1,15 @@
 // wefttile: puts up to 15 LaserJet raster files of 640 x 480 dots, named in
 // a list file, on one printer page, five bands of three, each labelled with
 // its name under a title line; writes the page as PCL commands into a .HPC
-// file.
+// file. In its batch form, any number of them, 15 to a page.
+#include "combiner/batch.h"
 #include "combiner/front_end.h"
 #include "combiner/list_loader.h"
 #include "combiner/page_composer.h"
 #include "combiner/page_file_name.h"
 #include "combiner/page_title.h"
 #include "common/break_guard.h"
+#include "common/command_line.h"
 #include "common/console.h"
 #include "common/echo_list.h"
 #include "common/names.h"
@@ -15,6 +17,9 @@
 
 int main(int argc, char** argv) {
     weft::start_protocol();
+    if (weft::selects_batch_form(argc, argv)) {
+        weft::end_run(weft::run_combiner_batch(argc, argv));
+    }
     weft::CombinerInputs inputs = weft::take_combiner_inputs(argc, argv);
     std::string output_name = weft::uppercase_ascii(inputs.output_name);
     weft::clear_screen();

@@ -54,4 +54,54 @@ constexpr const char* kOutputIsInput = "\n\nOutput file  %s  is the input file i
 // The list file begins as a raster file does: its bytes are no names.
 constexpr const char* kListIsRaster = "\n\nList file  %s  is a raster file, not a list\n";
 
+// ---- The batch form ----------------------------------------------------
+
+constexpr const char* kProgram = "wefttile";
+
+constexpr const char* kUsage =
+    "Usage: wefttile [OPTION]... FILE...\n"
+    "       wefttile [LIST [OUTPUT]]\n"
+    "Tile raster files of 640 x 480 dots (.HP1) onto printer pages, 15 to a page in\n"
+    "five bands of three, each labelled with its name, under a title line with the\n"
+    "page file's name, the time and the date. The page file (.HPC) holds PCL\n"
+    "commands, to be sent to a PCL printer unchanged.\n"
+    "\n"
+    "The first form is for scripts. Each FILE is a raster file, named as it is, and\n"
+    "the tiles follow their order; more than 15 make more pages. A file that cannot\n"
+    "be read or is not 640 x 480 dots is reported on standard error and left out.\n"
+    "\n"
+    "  -o, --output=PAGE  write the page file PAGE (default: WEFTTILE.HPC);\n"
+    "                     '-' writes it to standard output\n"
+    "  -v, --verbose      print a line for the page file written\n"
+    "  -h, --help         print this help and exit\n"
+    "  -V, --version      print the version and exit\n"
+    "\n"
+    "The second form, started bare or with one or two arguments, asks for what it is\n"
+    "not given and shows its progress on the screen. LIST names up to 15 raster\n"
+    "files, one per line: the last word of each, uppercased, given .HP1. OUTPUT is\n"
+    "uppercased and given .HPC (default: WEFTTILE.HPC).\n"
+    "\n"
+    "Exit status: 0 when every file was tiled, 1 when any failed, 2 for a wrong\n"
+    "command line, 255 after Ctrl-C.\n"
+    "\n"
+    "Examples:\n"
+    "  wefttile -o plots.hpc *.HP1\n"
+    "  wefttile -o - *.HP1 | lp -o raw\n";
+
+// The page file's name for standard output, in reports and verbose lines.
+constexpr const char* kStandardStream = "-";
+
+// Verbose: the page file written, its tiles and pages.
+constexpr const char* kWritten = "%s: %d tiles on %d pages\n";
+
+// Complaints about the command line (status 2).
+constexpr const char* kNoOperand = "missing file operand";
+constexpr const char* kNoPageToTerminal = "will not write a page file to a terminal";
+
+// Reasons a file was left out, or the page file not written, after
+// "wefttile: NAME: ". Failed opens, reads and writes give the system's text.
+constexpr const char* kReasonWrongSize = "size %d x %d, not 640 x 480";
+constexpr const char* kReasonOutputIsInput = "would replace an input file";
+constexpr const char* kReasonNothingToTile = "not written: no file could be tiled";
+
 }  // namespace weft::combiner_text
