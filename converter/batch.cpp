@@ -10,6 +10,7 @@
 #include "common/platform.h"
 #include "common/raster_header.h"
 #include "converter/conversion.h"
+#include "converter/image_writer.h"
 #include "converter/list_file.h"
 #include "converter/messages.h"
 #include "converter/options.h"
@@ -79,25 +80,24 @@ bool open_output(BatchRun& run, platform::Stream& output, const std::string& out
     return true;
 }
 
-// Writes the TIFF file of the open `raster` into the open `output` and
+// Writes the output file of the open `raster` into the open `output` and
 // closes both. Reports the first failure and returns false; a file left
-// short by it is removed, so no garbled TIFF file stays behind.
-bool write_tiff(BatchRun& run, platform::Stream& raster, platform::Stream& output,
-                const std::string& name, const std::string& output_name,
-                const RasterHeader& header) {
-    patch_tiff_header(run.tiff, header.width, header.height, header.resolution);
-    platform::write_block(output, run.tiff.data(), run.tiff.size());
-    CopyResult copied = copy_rows(raster, output, header.width, header.height, false);
-    std::string reason = platform::error_text();
+// short by it is removed, so no garbled file stays behind.
+bool write_output(BatchRun& run, platform::Stream& raster, platform::Stream& output,
+                  const std::string& name, const std::string& output_name,
+                  const RasterHeader& header) {
+    CopyResult written = write_image(run.options.format, raster, header, output, run.tiff);
+    std::string reason = written == CopyResult::encode_failed ? std::string(text::kReasonNotEncoded)
+                                                              : platform::error_text();
     platform::close_stream(raster);
     bool closed = platform::close_stream(output);
-    if (copied == CopyResult::done && !closed) {
+    if (written == CopyResult::done && !closed) {
         reason = platform::error_text();
     }
-    if (copied == CopyResult::done && closed) {
+    if (written == CopyResult::done && closed) {
         return true;
     }
-    report(run, copied == CopyResult::read_failed ? name : output_name, reason);
+    report(run, written == CopyResult::read_failed ? name : output_name, reason);
     if (!run.options.to_stdout) {
         platform::remove_file(output_name);
     }
@@ -118,9 +118,9 @@ void convert_one(BatchRun& run, const std::string& name,
     RasterHeader header;
     int count = read_full_header(raster, header);
     std::optional<std::string> refusal = header_refusal(header, count);
-    std::string output_name = run.options.to_stdout
-                                  ? std::string(text::kStandardStream)
-                                  : output_file_name(run.output_path, name, header);
+    std::string output_name =
+        run.options.to_stdout ? std::string(text::kStandardStream)
+                              : output_file_name(run.output_path, name, header, run.options.format);
     if (!refusal && !run.options.to_stdout && replaces_input(output_name, raster, list_file)) {
         report(run, output_name, text::kReasonOutputIsInput);
         platform::close_stream(raster);
@@ -130,7 +130,7 @@ void convert_one(BatchRun& run, const std::string& name,
     if (refusal) {
         report(run, name, *refusal);
     } else if (open_output(run, output, output_name) &&
-               write_tiff(run, raster, output, name, output_name, header)) {
+               write_output(run, raster, output, name, output_name, header)) {
         tell(run, format(text::kWritten, name.c_str(), output_name.c_str(), header.width,
                          header.height, header.resolution));
     }

@@ -23,10 +23,10 @@ HeaderVerdict judge_header(const RasterHeader& header, int count) {
 }
 
 std::string output_file_name(std::string_view output_path, std::string_view entry,
-                             const RasterHeader& header) {
+                             const RasterHeader& header, OutputFormat format) {
     std::string name(output_path);
     name += base_name(entry);
-    name += output_extension(header.width, header.height);
+    name += format_extension(format, header.width, header.height);
     return name;
 }
 

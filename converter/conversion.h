@@ -8,6 +8,7 @@
 
 #include "common/platform.h"
 #include "common/raster_header.h"
+#include "converter/output_format.h"
 
 namespace weft {
 
@@ -27,11 +28,11 @@ enum class HeaderVerdict {
 // fields of.
 HeaderVerdict judge_header(const RasterHeader& header, int count);
 
-// Returns the name of the TIFF file for the raster file `entry`:
+// Returns the name of the output file for the raster file `entry`:
 // `output_path` (settled: empty or ending in a separator), the entry's base
-// name and the extension by the picture's size.
+// name and the extension of `format` for the picture's size.
 std::string output_file_name(std::string_view output_path, std::string_view entry,
-                             const RasterHeader& header);
+                             const RasterHeader& header, OutputFormat format = OutputFormat::tiff);
 
 // True when creating `output_name` would empty the open raster file or the
 // list file `list_file`: the same file under this or another name.

@@ -98,6 +98,7 @@ void convert_file(const std::string& entry, const std::string& spelling,
         case CopyResult::read_failed:
             fail_stream(text::kInputFailed);
         case CopyResult::write_failed:
+        case CopyResult::encode_failed:  // not met: the TIFF rows pass as they are
             fail_stream(text::kOutputFailed);
         case CopyResult::done:
             break;

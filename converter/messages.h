@@ -61,7 +61,9 @@ constexpr const char* kUsage =
     "the run goes on with the next.\n"
     "\n"
     "  -o, --output-dir=DIR  write the TIFF files into DIR (default: the current one)\n"
-    "  -c, --stdout          write the TIFF file of the one FILE to standard output\n"
+    "  -c, --stdout          write the output of the one FILE to standard output\n"
+    "  -f, --format=FORMAT   write FORMAT: tiff (the default, uncompressed), g4 (TIFF\n"
+    "                        with CCITT Group 4 compression), png or pbm\n"
     "  -v, --verbose         print a line for each file written\n"
     "  -h, --help            print this help and exit\n"
     "  -V, --version         print the version and exit\n"
@@ -70,15 +72,16 @@ constexpr const char* kUsage =
     "not given and shows its progress on the screen. INPUT is a raster file or a\n"
     "list of up to 15; OUTDIR defaults to the current directory.\n"
     "\n"
-    "Each TIFF file takes its raster file's name up to the first dot, and by the\n"
-    "picture's size the extension .tf1 (640 dots wide), .tf2 (1280 dots wide), .TFP\n"
-    "(wider than high) or .TFL (other sizes).\n"
+    "Each output file takes its raster file's name up to the first dot and, for\n"
+    "TIFF, by the picture's size the extension .tf1 (640 dots wide), .tf2 (1280 dots\n"
+    "wide), .TFP (wider than high) or .TFL (other sizes); .png and .pbm otherwise.\n"
     "\n"
     "Exit status: 0 when every file was converted, 1 when any failed, 2 for a wrong\n"
     "command line, 255 after Ctrl-C.\n"
     "\n"
     "Examples:\n"
     "  weftconv -o tiff plot.hp1 group.lst\n"
+    "  weftconv -f g4 -o archive *.HP1\n"
     "  weftconv -c - < plot.hp1 | tifftopnm | pnmtopng > plot.png\n"
     "  find archive -iname '*.hp[123]' -print0 | xargs -0 -P \"$(nproc)\" -n 200 weftconv -o out\n";
 
@@ -92,7 +95,9 @@ constexpr const char* kNoOperand = "missing file operand";
 constexpr const char* kStdoutTakesOne = "--stdout takes exactly one raster file";
 constexpr const char* kStdinNeedsStdout =
     "standard input ('-') can only be converted with --stdout";
-constexpr const char* kNoTiffToTerminal = "will not write TIFF data to a terminal";
+constexpr const char* kNoTiffToTerminal = "will not write image data to a terminal";
+constexpr const char* kUnknownFormat = "unknown format '%s' (tiff, g4, png or pbm)";
+constexpr const char* kFormatNotBuilt = "format '%s' is not built into this weftconv";
 
 // Reasons a file was not converted, after "weftconv: NAME: ". Failed opens,
 // reads and writes give the system's own text.
@@ -101,5 +106,6 @@ constexpr const char* kReasonNegativeSize = "negative size %d x %d";
 constexpr const char* kReasonEmptySize = "empty size %d x %d";
 constexpr const char* kReasonOutputIsInput = "would replace an input file";
 constexpr const char* kReasonListIsRaster = "a raster file, not a list";
+constexpr const char* kReasonNotEncoded = "the picture could not be encoded";
 
 }  // namespace weft::converter_text

@@ -4,6 +4,7 @@
 
 #include <string_view>
 
+#include "common/format.h"
 #include "converter/conversion.h"
 #include "converter/messages.h"
 
@@ -15,11 +16,15 @@ namespace text = converter_text;
 
 // '+': options end at the first operand; ':': a missing value is told
 // apart from an unknown option.
-constexpr const char* kShortOptions = "+:hVvo:c";
+constexpr const char* kShortOptions = "+:hVvo:cf:";
 constexpr option kLongOptions[] = {
-    {"help", no_argument, nullptr, 'h'},    {"version", no_argument, nullptr, 'V'},
-    {"verbose", no_argument, nullptr, 'v'}, {"output-dir", required_argument, nullptr, 'o'},
-    {"stdout", no_argument, nullptr, 'c'},  {nullptr, 0, nullptr, 0},
+    {"help", no_argument, nullptr, 'h'},
+    {"version", no_argument, nullptr, 'V'},
+    {"verbose", no_argument, nullptr, 'v'},
+    {"output-dir", required_argument, nullptr, 'o'},
+    {"stdout", no_argument, nullptr, 'c'},
+    {"format", required_argument, nullptr, 'f'},
+    {nullptr, 0, nullptr, 0},
 };
 
 // Returns the complaint about operands that the options cannot work with,
@@ -39,6 +44,20 @@ std::string check_operands(const ConverterOptions& options) {
     } else if (reads_stdin) {
         return text::kStdinNeedsStdout;
     }
+    return std::string();
+}
+
+// Sets the output format `name`; returns the complaint when there is no such
+// format or this build cannot write it, else an empty text.
+std::string take_format(ConverterOptions& options, std::string_view name) {
+    std::optional<OutputFormat> named = format_named(name);
+    if (!named) {
+        return format(text::kUnknownFormat, std::string(name).c_str());
+    }
+    if (!format_built(*named)) {
+        return format(text::kFormatNotBuilt, std::string(name).c_str());
+    }
+    options.format = *named;
     return std::string();
 }
 
@@ -64,6 +83,13 @@ ConverterOptions parse_converter_options(int argc, char** argv) {
                 break;
             case 'c':
                 options.to_stdout = true;
+                break;
+            case 'f':
+                options.complaint = take_format(options, optarg);
+                if (!options.complaint.empty()) {
+                    options.request = Request::usage_error;
+                    return options;
+                }
                 break;
             default:
                 options.request = Request::usage_error;

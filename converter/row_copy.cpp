@@ -65,8 +65,8 @@ void records_to_rows(std::uint8_t* block, std::size_t rows, std::size_t record_b
 
 }  // namespace
 
-CopyResult copy_rows(platform::Stream& raster, platform::Stream& tiff, int width, int height,
-                     bool show_progress) {
+CopyResult copy_rows(platform::Stream& raster, int width, int height, bool show_progress,
+                     const RowSink& sink) {
     const std::size_t data_bytes = static_cast<std::size_t>(width / 8);
     const std::size_t record = record_bytes(width);
     const std::size_t row_bytes = static_cast<std::size_t>(tiff_row_bytes(width));
@@ -82,8 +82,7 @@ CopyResult copy_rows(platform::Stream& raster, platform::Stream& tiff, int width
         }
         records_to_rows(block.data(), static_cast<std::size_t>(rows), record, data_bytes,
                         row_bytes);
-        platform::write_block(tiff, block.data(), static_cast<std::size_t>(rows) * row_bytes);
-        if (platform::stream_error(tiff)) {
+        if (!sink(block.data(), static_cast<std::size_t>(rows))) {
             return CopyResult::write_failed;
         }
         for (int r = first; show_progress && r < first + rows; ++r) {
@@ -92,6 +91,16 @@ CopyResult copy_rows(platform::Stream& raster, platform::Stream& tiff, int width
         first += rows;
     }
     return CopyResult::done;
+}
+
+CopyResult copy_rows(platform::Stream& raster, platform::Stream& tiff, int width, int height,
+                     bool show_progress) {
+    const std::size_t row_bytes = static_cast<std::size_t>(tiff_row_bytes(width));
+    return copy_rows(raster, width, height, show_progress,
+                     [&tiff, row_bytes](const std::uint8_t* rows, std::size_t count) {
+                         platform::write_block(tiff, rows, count * row_bytes);
+                         return !platform::stream_error(tiff);
+                     });
 }
 
 }  // namespace weft
