@@ -2,7 +2,8 @@
 # Installs, with apt-get, what the named make commands need and this machine
 # lacks, in one apt-get run for all of them. Each command's list:
 #
-#   demo    (and build) the programs: a C++ compiler, make and CMake
+#   demo    (and build) the programs: a C++ compiler, make and CMake, and the
+#           libraries of weftconv's compressed TIFF and PNG formats
 #   test    demo's, GoogleTest, and the outside TIFF readers the tests decode
 #           the converter's files with: libtiff's tools and netpbm
 #   fuzz    demo's, clang, and the libFuzzer runtime of the clang installed
@@ -67,6 +68,14 @@ need_programs() {
     need_command g++ g++
     need_command make make
     need_command cmake cmake
+    need_header tiffio.h libtiff-dev
+    need_header png.h libpng-dev
+}
+
+# need_header HEADER PACKAGE: PACKAGE is wanted when no include directory
+# holds HEADER.
+need_header() {
+    [ -f "/usr/include/$1" ] || ls /usr/include/*/"$1" >/dev/null 2>&1 || want "$2"
 }
 
 if [ $# -eq 0 ]; then
