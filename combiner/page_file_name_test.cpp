@@ -8,7 +8,7 @@ namespace weft {
 namespace {
 
 struct NameCase {
-    std::string output_name;  // uppercased, as the tiler holds it
+    std::string output_name;  // uppercased, as the combiner holds it
     std::string file_name;
     std::string short_name;
 };

@@ -10,7 +10,8 @@
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
-#include <fstream>
+
+#include "tests/workspace.h"
 
 namespace {
 
@@ -18,17 +19,15 @@ namespace fs = std::filesystem;
 
 // A temporary directory holding a few files whose names differ in case.
 struct NameTree {
-    fs::path root;
+    testing_support::Workspace workspace;
+    fs::path root = workspace.dir;
     NameTree() {
-        char pattern[] = "/tmp/weft-names-XXXXXX";
-        root = mkdtemp(pattern);
-        fs::create_directories(root / "HpDir");
+        workspace.make_directory("HpDir");
         for (const char* name :
              {"HpDir/myplot.hp1", "HpDir/Both.hp1", "HpDir/BOTH.HP1", "HpDir/both.HP1"}) {
-            std::ofstream(root / name) << name;
+            testing_support::write_file(workspace.path(name), name);
         }
     }
-    ~NameTree() { fs::remove_all(root); }
 };
 
 TEST(ResolveName, CaseBlindComponents) {
@@ -62,20 +61,14 @@ TEST(ResolveName, RelativeAndDotComponents) {
 
 // Writes `bytes` to a temporary file and opens it as a text-mode list.
 struct TextFile {
-    std::string path;
+    testing_support::Workspace workspace;
     platform::Stream stream;
     explicit TextFile(const std::string& bytes) {
-        char pattern[] = "/tmp/weft-text-XXXXXX";
-        int fd = mkstemp(pattern);
-        path = pattern;
-        EXPECT_EQ(write(fd, bytes.data(), bytes.size()), static_cast<ssize_t>(bytes.size()));
-        close(fd);
+        const std::string path = workspace.path("text.lst");
+        testing_support::write_file(path, bytes);
         EXPECT_TRUE(platform::open_stream(stream, path, platform::OpenMode::read_text));
     }
-    ~TextFile() {
-        platform::close_stream(stream);
-        std::remove(path.c_str());
-    }
+    ~TextFile() { platform::close_stream(stream); }
     std::vector<std::string> pieces(std::size_t limit) {
         std::vector<std::string> all;
         while (auto piece = platform::read_text_piece(stream, limit)) {

@@ -1,4 +1,4 @@
-// What the tiler's entry of a list line must be: the line's last word (a run
+// What the combiner's entry of a list line must be: the line's last word (a run
 // of bytes other than blank, tab and line feed) with only a-z uppercased.
 #pragma once
 

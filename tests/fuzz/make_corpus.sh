@@ -105,7 +105,7 @@ head -c $((header_bytes - 1 + 2 * 88)) samples/tile05.hp1 | seed raster_file res
 { header 0016 0000 300; records 1 2; } | seed raster_file height_0
 { header 0016 0004 300; printf '\r\n'; records 4 2; } | seed raster_file line_end_after_tail
 
-# raster_band: the tiler's band. The first byte picks 1 + value % 3 files,
+# raster_band: the combiner's band. The first byte picks 1 + value % 3 files,
 # band value / 3 % 5 and the first file's buffering value / 15 % 3; each file
 # but the last is preceded by its length.
 {
