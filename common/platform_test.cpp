@@ -81,22 +81,35 @@ struct TextFile {
 TEST(ReadTextPiece, TextMode) {
     using Pieces = std::vector<std::string>;
     struct Case {
-        const char* what;
-        std::string bytes;
-        std::size_t limit;
-        Pieces pieces;
+        const char* what = "";
+        std::string bytes{};
+        std::size_t limit = 0;  // characters a piece holds at most
+        Pieces pieces{};
     } cases[] = {
-        {"CR LF becomes LF", "a\r\nb\r\n", 79, {"a\n", "b\n"}},
-        {"a lone CR stays", "a\rb\n\r", 79, {"a\rb\n", "\r"}},
-        {"1A ends the file",
-         "a\n\x1a"
-         "b\n",
-         79,
-         {"a\n"}},
-        {"a long line goes on in pieces", "abcdefg\n", 3, {"abc", "def", "g\n"}},
-        {"exactly the limit, then its line feed", "abc\nd", 3, {"abc", "\n", "d"}},
-        {"CR LF across the limit", "ab\r\n", 2, {"ab", "\n"}},
-        {"empty", "", 79, {}},
+        // The line ends of the system the lists come from.
+        {.what = "CR LF becomes LF", .bytes = "a\r\nb\r\n", .limit = 79, .pieces = {"a\n", "b\n"}},
+        // A CR not before a LF is an ordinary byte.
+        {.what = "a lone CR stays", .bytes = "a\rb\n\r", .limit = 79, .pieces = {"a\rb\n", "\r"}},
+        // Ctrl-Z marks the end of a text file.
+        {.what = "1A ends the file",
+         .bytes = "a\n\x1a"
+                  "b\n",
+         .limit = 79,
+         .pieces = {"a\n"}},
+        // A piece ends at the limit; the rest of the line follows.
+        {.what = "a long line goes on in pieces",
+         .bytes = "abcdefg\n",
+         .limit = 3,
+         .pieces = {"abc", "def", "g\n"}},
+        // The line feed after a full piece comes alone.
+        {.what = "exactly the limit, then its line feed",
+         .bytes = "abc\nd",
+         .limit = 3,
+         .pieces = {"abc", "\n", "d"}},
+        // The CR of a CR LF split by the limit is still dropped.
+        {.what = "CR LF across the limit", .bytes = "ab\r\n", .limit = 2, .pieces = {"ab", "\n"}},
+        // No piece at all.
+        {.what = "empty", .bytes = "", .limit = 79, .pieces = {}},
     };
     for (const Case& c : cases) {
         TextFile file(c.bytes);
