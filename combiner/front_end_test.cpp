@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "tests/run_program.h"
+#include "tests/workspace.h"
 
 namespace weft {
 namespace {
@@ -38,8 +38,8 @@ TEST(CombinerInputs, ComeFromTheCommandLine) {
 }
 
 TEST(PageHeadAndEnd, AreTheResetTitleResolutionAndReset) {
-    std::string directory = testing_support::make_temp_directory();
-    std::string name = directory + "/PAGE.HPC";
+    testing_support::Workspace workspace;
+    const std::string name = workspace.path("PAGE.HPC");
     platform::Stream page;
     ASSERT_TRUE(platform::open_stream(page, name, platform::OpenMode::write_binary));
     write_page_head(page, " MYCOMBO.HPC    09:05:07  01/02/26");
@@ -55,7 +55,6 @@ TEST(PageHeadAndEnd, AreTheResetTitleResolutionAndReset) {
               "\x1b"
               "E");                 // page end: printer reset
     EXPECT_EQ(page.file, nullptr);  // closed
-    testing_support::remove_tree(directory);
 }
 
 }  // namespace

@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "tests/run_program.h"
+#include "tests/workspace.h"
 
 namespace weft {
 namespace {
@@ -42,13 +42,10 @@ struct ListCase {
 
 class LoadList : public ::testing::Test {
   protected:
-    void SetUp() override { directory_ = testing_support::make_temp_directory(); }
-    void TearDown() override { testing_support::remove_tree(directory_); }
-
     // Writes `bytes` as a list file, opens it as the combiner does and loads it;
     // returns the entries and leaves the stream open in `list`.
     std::vector<std::string> load(const std::string& bytes, platform::Stream& list) {
-        std::string name = directory_ + "/group.lst";
+        const std::string name = workspace_.path("group.lst");
         testing_support::write_file(name, bytes);
         EXPECT_TRUE(platform::open_stream(list, name, platform::OpenMode::read_text));
         ListTable table;
@@ -56,7 +53,7 @@ class LoadList : public ::testing::Test {
         return std::vector<std::string>(table.slots.begin() + 1, table.slots.begin() + 1 + count);
     }
 
-    std::string directory_;
+    testing_support::Workspace workspace_;
 };
 
 TEST_F(LoadList, ReadsTheEntriesOfEveryKindOfLine) {

@@ -7,25 +7,18 @@
 #include <vector>
 
 #include "common/platform.h"
+#include "tests/expected_page.h"
 #include "tests/page_reader.h"
-#include "tests/run_program.h"
+#include "tests/workspace.h"
 #include "tools/raster_writer.h"
 
 namespace weft {
 namespace {
 
+using testing_support::read_file;
 using testing_support::read_page;
-
-// Each image's top-left corner on the page, by column and by band.
-constexpr int kImageLeft[] = {260, 956, 1652};
-constexpr int kImageTop[] = {120, 690, 1260, 1830, 2400};
-
-// A picture per entry (1 to 15), each different and showing its number.
-tools::Bitmap picture(int entry) {
-    static const char* const kPatterns[] = {"number",  "disc",  "stripes",
-                                            "checker", "rings", "arrow"};
-    return tools::draw_pattern(kPatterns[entry % 6], kImageWidth, kImageHeight, entry);
-}
+using testing_support::tile_picture;
+using testing_support::write_file;
 
 std::string entry_name(int entry) {
     return std::string(1, static_cast<char>('A' + entry - 1));
@@ -37,20 +30,16 @@ class ComposePage : public ::testing::Test {
   protected:
     void SetUp() override {
         home_ = platform::current_directory();
-        directory_ = testing_support::make_temp_directory();
-        ASSERT_EQ(chdir(directory_.c_str()), 0);
+        ASSERT_EQ(chdir(workspace_.dir.c_str()), 0);
     }
-    void TearDown() override {
-        EXPECT_EQ(chdir(home_.c_str()), 0);
-        testing_support::remove_tree(directory_);
-    }
+    void TearDown() override { EXPECT_EQ(chdir(home_.c_str()), 0); }
 
     // Writes entries 1 to `count` as a.hp1, b.hp1, ... (lower case on disk,
     // upper case in the list).
     void write_tiles(int count) {
         for (int i = 1; i <= count; ++i) {
-            testing_support::write_file(directory_ + "/" + static_cast<char>('a' + i - 1) + ".hp1",
-                                        tools::raster_file_bytes(picture(i)));
+            write_file(workspace_.path(std::string(1, static_cast<char>('a' + i - 1)) + ".hp1"),
+                       tools::raster_file_bytes(tile_picture(i)));
         }
     }
 
@@ -74,7 +63,7 @@ class ComposePage : public ::testing::Test {
         if (table_out != nullptr) {
             *table_out = table;
         }
-        return testing_support::read_file(directory_ + "/BODY.HPC");
+        return read_file(workspace_.path("BODY.HPC"));
     }
 
     std::vector<std::string> entries(int count) {
@@ -86,7 +75,7 @@ class ComposePage : public ::testing::Test {
     }
 
     std::string home_;
-    std::string directory_;
+    testing_support::Workspace workspace_;
 };
 
 // The band's opening: cursor to x 260, y 120, then start raster.
@@ -96,13 +85,16 @@ const std::string kFirstBandStart =
 
 TEST_F(ComposePage, WritesEachDotRowAsTheImagesRowsWithGapsBetween) {
     const struct {
-        int images;
-        std::string command;  // the transfer command of every row
-        std::size_t row_length;
+        int images = 0;
+        std::string command{};  // the transfer command of every row
+        std::size_t row_length = 0;
     } cases[] = {
-        {1, "\x1b*b  80W", 88},   // one image: its 80 bytes
-        {2, "\x1b*b 167W", 175},  // two: 80, 7 zeros, 80
-        {3, "\x1b*b 254W", 262},  // three: 80, 7 zeros, 80, 7 zeros, 80
+        // One image: its 80 bytes.
+        {.images = 1, .command = "\x1b*b  80W", .row_length = 88},
+        // Two: 80, 7 zeros, 80.
+        {.images = 2, .command = "\x1b*b 167W", .row_length = 175},
+        // Three: 80, 7 zeros, 80, 7 zeros, 80.
+        {.images = 3, .command = "\x1b*b 254W", .row_length = 262},
     };
     write_tiles(3);
     for (const auto& c : cases) {
@@ -114,7 +106,7 @@ TEST_F(ComposePage, WritesEachDotRowAsTheImagesRowsWithGapsBetween) {
                 if (i > 1) {
                     expected += std::string(7, '\0');
                 }
-                expected += tools::packed_row(picture(i), row, 80);
+                expected += tools::packed_row(tile_picture(i), row, 80);
             }
             ASSERT_EQ(expected.size(), c.row_length);
             std::size_t at = kFirstBandStart.size() + static_cast<std::size_t>(row) * c.row_length;
@@ -134,34 +126,40 @@ TEST_F(ComposePage, PlacesBandsAndLabelsOnTheirGrid) {
         int x, y;
     };
     const struct {
-        int count;
-        std::vector<Block> blocks;
-        std::vector<Label> labels;
+        int count = 0;
+        std::vector<Block> blocks{};  // x, y and the bytes of every row
+        std::vector<Label> labels{};  // x and y
     } cases[] = {
-        // one entry: one band of one
-        {1, {{260, 120, 80}}, {{400, 650}}},
-        // two entries: one band of two
-        {2, {{260, 120, 167}}, {{400, 650}, {1096, 650}}},
-        // four: a full band, then entry 4 alone on the second
-        {4, {{260, 120, 254}, {260, 690, 80}}, {{400, 650}, {1096, 650}, {1792, 650}, {400, 1220}}},
-        // fifteen: five full bands, the last at y 2400 with labels at 2930
-        {15,
-         {{260, 120, 254}, {260, 690, 254}, {260, 1260, 254}, {260, 1830, 254}, {260, 2400, 254}},
-         {{400, 650},
-          {1096, 650},
-          {1792, 650},
-          {400, 1220},
-          {1096, 1220},
-          {1792, 1220},
-          {400, 1790},
-          {1096, 1790},
-          {1792, 1790},
-          {400, 2360},
-          {1096, 2360},
-          {1792, 2360},
-          {400, 2930},
-          {1096, 2930},
-          {1792, 2930}}},
+        // One entry: one band of one.
+        {.count = 1, .blocks = {{260, 120, 80}}, .labels = {{400, 650}}},
+        // Two entries: one band of two.
+        {.count = 2, .blocks = {{260, 120, 167}}, .labels = {{400, 650}, {1096, 650}}},
+        // Four: a full band, then entry 4 alone on the second.
+        {.count = 4,
+         .blocks = {{260, 120, 254}, {260, 690, 80}},
+         .labels = {{400, 650}, {1096, 650}, {1792, 650}, {400, 1220}}},
+        // Fifteen: five full bands, the last at y 2400 with labels at 2930.
+        {.count = 15,
+         .blocks = {{260, 120, 254},
+                    {260, 690, 254},
+                    {260, 1260, 254},
+                    {260, 1830, 254},
+                    {260, 2400, 254}},
+         .labels = {{400, 650},
+                    {1096, 650},
+                    {1792, 650},
+                    {400, 1220},
+                    {1096, 1220},
+                    {1792, 1220},
+                    {400, 1790},
+                    {1096, 1790},
+                    {1792, 1790},
+                    {400, 2360},
+                    {1096, 2360},
+                    {1792, 2360},
+                    {400, 2930},
+                    {1096, 2930},
+                    {1792, 2930}}},
     };
     write_tiles(15);
     for (const auto& c : cases) {
@@ -188,18 +186,7 @@ TEST_F(ComposePage, PutsEveryPictureWholeAtItsPlaceAndNothingElse) {
     EXPECT_NE(body.find("\x1b*p 260x2400Y"), std::string::npos);  // four digits, no blank
     testing_support::Page page = read_page(body);
 
-    tools::Bitmap expected =
-        tools::blank_bitmap(testing_support::kPageWidth, testing_support::kPageHeight);
-    for (int i = 1; i <= 15; ++i) {
-        tools::Bitmap image = picture(i);
-        int left = kImageLeft[(i - 1) % 3];
-        int top = kImageTop[(i - 1) / 3];
-        for (int y = 0; y < image.height; ++y) {
-            for (int x = 0; x < image.width; ++x) {
-                tools::set_dot(expected, left + x, top + y, tools::dot(image, x, y));
-            }
-        }
-    }
+    const tools::Bitmap expected = testing_support::expected_page(15);
     EXPECT_TRUE(page.bitmap.dots == expected.dots);
 }
 
@@ -226,10 +213,9 @@ TEST_F(ComposePage, WritesAndPrintsNothingWithoutEntries) {
 }
 
 TEST_F(ComposePage, ReadsEveryEntryAsAnHp1FileAndLabelsItWithThatName) {
-    testing_support::write_file(directory_ + "/a.hp1", tools::raster_file_bytes(picture(1)));
-    testing_support::write_file(directory_ + "/sub.hp1", tools::raster_file_bytes(picture(2)));
-    testing_support::write_file(directory_ + "/longername12.hp1",
-                                tools::raster_file_bytes(picture(3)));
+    write_file(workspace_.path("a.hp1"), tools::raster_file_bytes(tile_picture(1)));
+    write_file(workspace_.path("sub.hp1"), tools::raster_file_bytes(tile_picture(2)));
+    write_file(workspace_.path("longername12.hp1"), tools::raster_file_bytes(tile_picture(3)));
     ListTable table;
     testing_support::Page page = read_page(compose(
         {
@@ -252,24 +238,24 @@ TEST_F(ComposePage, FillsTheRowsPastTheEndOfAShortFileWithWhite) {
     // bytes; b.hp1 is whole.
     tools::RasterLayout layout;
     layout.rows_written = 100;
-    std::string bytes = tools::raster_file_bytes(picture(1), layout);
-    bytes += "\x1b*b0080W" + tools::packed_row(picture(1), 100, 40);
-    testing_support::write_file(directory_ + "/a.hp1", bytes);
-    testing_support::write_file(directory_ + "/b.hp1", tools::raster_file_bytes(picture(2)));
+    std::string bytes = tools::raster_file_bytes(tile_picture(1), layout);
+    bytes += "\x1b*b0080W" + tools::packed_row(tile_picture(1), 100, 40);
+    write_file(workspace_.path("a.hp1"), bytes);
+    write_file(workspace_.path("b.hp1"), tools::raster_file_bytes(tile_picture(2)));
 
     std::string body = compose({"A", "B"});
     const std::size_t row_length = 175;
     for (int row : {99, 100, 101, 479}) {
         std::string first;
         if (row < 100) {
-            first = tools::packed_row(picture(1), row, 80);
+            first = tools::packed_row(tile_picture(1), row, 80);
         } else if (row == 100) {
-            first = tools::packed_row(picture(1), row, 40) + std::string(40, '\0');
+            first = tools::packed_row(tile_picture(1), row, 40) + std::string(40, '\0');
         } else {
             first = std::string(80, '\0');
         }
-        std::string expected =
-            "\x1b*b 167W" + first + std::string(7, '\0') + tools::packed_row(picture(2), row, 80);
+        std::string expected = "\x1b*b 167W" + first + std::string(7, '\0') +
+                               tools::packed_row(tile_picture(2), row, 80);
         std::size_t at = kFirstBandStart.size() + static_cast<std::size_t>(row) * row_length;
         EXPECT_EQ(body.substr(at, row_length), expected) << "row " << row;
     }

@@ -23,15 +23,20 @@ TEST(EchoList, EntryIsTwentyFiveCharacters) {
 
 TEST(EchoList, ThreeToALine) {
     struct Case {
-        int count;
-        int newlines;
-        bool ends_in_newline;
+        int count = 0;  // entries echoed
+        int newlines = 0;
+        bool ends_in_newline = false;
     } cases[] = {
-        {0, 0, false},  // nothing at all
-        {2, 0, false},  // one unfinished line
-        {3, 1, true},   // one full line
-        {4, 1, false},  // a full line, then entry 4 alone
-        {15, 5, true},  // five full lines
+        // Nothing at all.
+        {.count = 0, .newlines = 0, .ends_in_newline = false},
+        // One unfinished line.
+        {.count = 2, .newlines = 0, .ends_in_newline = false},
+        // One full line.
+        {.count = 3, .newlines = 1, .ends_in_newline = true},
+        // A full line, then entry 4 alone.
+        {.count = 4, .newlines = 1, .ends_in_newline = false},
+        // Five full lines.
+        {.count = 15, .newlines = 5, .ends_in_newline = true},
     };
     for (const Case& c : cases) {
         std::string text = weft::echo_text(table_of(c.count), c.count);

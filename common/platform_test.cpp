@@ -10,7 +10,8 @@
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
-#include <fstream>
+
+#include "tests/workspace.h"
 
 namespace {
 
@@ -18,17 +19,15 @@ namespace fs = std::filesystem;
 
 // A temporary directory holding a few files whose names differ in case.
 struct NameTree {
-    fs::path root;
+    testing_support::Workspace workspace;
+    fs::path root = workspace.dir;
     NameTree() {
-        char pattern[] = "/tmp/weft-names-XXXXXX";
-        root = mkdtemp(pattern);
-        fs::create_directories(root / "HpDir");
+        workspace.make_directory("HpDir");
         for (const char* name :
              {"HpDir/myplot.hp1", "HpDir/Both.hp1", "HpDir/BOTH.HP1", "HpDir/both.HP1"}) {
-            std::ofstream(root / name) << name;
+            testing_support::write_file(workspace.path(name), name);
         }
     }
-    ~NameTree() { fs::remove_all(root); }
 };
 
 TEST(ResolveName, CaseBlindComponents) {
@@ -62,20 +61,14 @@ TEST(ResolveName, RelativeAndDotComponents) {
 
 // Writes `bytes` to a temporary file and opens it as a text-mode list.
 struct TextFile {
-    std::string path;
+    testing_support::Workspace workspace;
     platform::Stream stream;
     explicit TextFile(const std::string& bytes) {
-        char pattern[] = "/tmp/weft-text-XXXXXX";
-        int fd = mkstemp(pattern);
-        path = pattern;
-        EXPECT_EQ(write(fd, bytes.data(), bytes.size()), static_cast<ssize_t>(bytes.size()));
-        close(fd);
+        const std::string path = workspace.path("text.lst");
+        testing_support::write_file(path, bytes);
         EXPECT_TRUE(platform::open_stream(stream, path, platform::OpenMode::read_text));
     }
-    ~TextFile() {
-        platform::close_stream(stream);
-        std::remove(path.c_str());
-    }
+    ~TextFile() { platform::close_stream(stream); }
     std::vector<std::string> pieces(std::size_t limit) {
         std::vector<std::string> all;
         while (auto piece = platform::read_text_piece(stream, limit)) {
@@ -88,22 +81,35 @@ struct TextFile {
 TEST(ReadTextPiece, TextMode) {
     using Pieces = std::vector<std::string>;
     struct Case {
-        const char* what;
-        std::string bytes;
-        std::size_t limit;
-        Pieces pieces;
+        const char* what = "";
+        std::string bytes{};
+        std::size_t limit = 0;  // characters a piece holds at most
+        Pieces pieces{};
     } cases[] = {
-        {"CR LF becomes LF", "a\r\nb\r\n", 79, {"a\n", "b\n"}},
-        {"a lone CR stays", "a\rb\n\r", 79, {"a\rb\n", "\r"}},
-        {"1A ends the file",
-         "a\n\x1a"
-         "b\n",
-         79,
-         {"a\n"}},
-        {"a long line goes on in pieces", "abcdefg\n", 3, {"abc", "def", "g\n"}},
-        {"exactly the limit, then its line feed", "abc\nd", 3, {"abc", "\n", "d"}},
-        {"CR LF across the limit", "ab\r\n", 2, {"ab", "\n"}},
-        {"empty", "", 79, {}},
+        // The line ends of the system the lists come from.
+        {.what = "CR LF becomes LF", .bytes = "a\r\nb\r\n", .limit = 79, .pieces = {"a\n", "b\n"}},
+        // A CR not before a LF is an ordinary byte.
+        {.what = "a lone CR stays", .bytes = "a\rb\n\r", .limit = 79, .pieces = {"a\rb\n", "\r"}},
+        // Ctrl-Z marks the end of a text file.
+        {.what = "1A ends the file",
+         .bytes = "a\n\x1a"
+                  "b\n",
+         .limit = 79,
+         .pieces = {"a\n"}},
+        // A piece ends at the limit; the rest of the line follows.
+        {.what = "a long line goes on in pieces",
+         .bytes = "abcdefg\n",
+         .limit = 3,
+         .pieces = {"abc", "def", "g\n"}},
+        // The line feed after a full piece comes alone.
+        {.what = "exactly the limit, then its line feed",
+         .bytes = "abc\nd",
+         .limit = 3,
+         .pieces = {"abc", "\n", "d"}},
+        // The CR of a CR LF split by the limit is still dropped.
+        {.what = "CR LF across the limit", .bytes = "ab\r\n", .limit = 2, .pieces = {"ab", "\n"}},
+        // No piece at all.
+        {.what = "empty", .bytes = "", .limit = 79, .pieces = {}},
     };
     for (const Case& c : cases) {
         TextFile file(c.bytes);

@@ -5,27 +5,21 @@
 #include <cstdio>
 #include <string>
 
+#include "tests/fuzz/memory_stream.h"
+
 namespace {
 
+using fuzz_support::InputBytes;
 using weft::RasterHeader;
 
-// A stream over bytes held in memory.
-struct MemoryStream {
-    std::string bytes;
-    platform::Stream stream;
-    explicit MemoryStream(std::string data) : bytes(std::move(data)) {
-        stream.file = fmemopen(bytes.data(), bytes.size(), "rb");
+// Returns what the reading left unread in `memory`.
+std::string rest(InputBytes& memory) {
+    std::string left;
+    for (int c = std::getc(memory.stream.file); c != EOF; c = std::getc(memory.stream.file)) {
+        left += static_cast<char>(c);
     }
-    ~MemoryStream() { std::fclose(stream.file); }
-    // Returns what the reading left unread.
-    std::string rest() {
-        std::string left;
-        for (int c = std::getc(stream.file); c != EOF; c = std::getc(stream.file)) {
-            left += static_cast<char>(c);
-        }
-        return left;
-    }
-};
+    return left;
+}
 
 const std::string kTag =
     "\x1b"
@@ -38,58 +32,144 @@ std::string header(const std::string& width = "0640", const std::string& resolut
 }
 
 struct FullCase {
-    const char* what;
-    std::string bytes;
-    int count;
-    int width;
-    int height;
-    int resolution;
-    bool accepted;
-    std::string rest;  // where the rows begin
+    const char* what = "";
+    std::string bytes{};
+    int count = 0;  // fields filled
+    int width = 0;
+    int height = 0;
+    int resolution = 0;
+    bool accepted = false;
+    std::string rest{};  // where the rows begin
 };
 
 TEST(ReadFullHeader, FieldRules) {
     const std::string row = "\x1b*b0080W\x0d\x0a\x1a";
     const FullCase cases[] = {
         // The plain layout; the first record follows the tail directly.
-        {"plain", header() + row, 7, 640, 480, 300, true, row},
+        {.what = "plain",
+         .bytes = header() + row,
+         .count = 7,
+         .width = 640,
+         .height = 480,
+         .resolution = 300,
+         .accepted = true,
+         .rest = row},
         // Blanks of all six kinds before the tag and between fields.
-        {"blanks",
-         "\r\n\t\v\f " + kTag + " 640 x\x1b*p \t0480 Y\x1b*p 0 x\x1b*p 0 Y\x1b*t\n300 " + kTail +
-             row,
-         7, 640, 480, 300, true, row},
+        {.what = "blanks",
+         .bytes = "\r\n\t\v\f " + kTag + " 640 x\x1b*p \t0480 Y\x1b*p 0 x\x1b*p 0 Y\x1b*t\n300 " +
+                  kTail + row,
+         .count = 7,
+         .width = 640,
+         .height = 480,
+         .resolution = 300,
+         .accepted = true,
+         .rest = row},
         // Sign and short numbers; "640x" stops the number at x.
-        {"signs", kTag + "+640x\x1b*p-48 Y\x1b*p0000x\x1b*p0000Y\x1b*t150" + kTail, 7, 640, -48,
-         150, true, ""},
+        {.what = "signs",
+         .bytes = kTag + "+640x\x1b*p-48 Y\x1b*p0000x\x1b*p0000Y\x1b*t150" + kTail,
+         .count = 7,
+         .width = 640,
+         .height = -48,
+         .resolution = 150,
+         .accepted = true,
+         .rest = ""},
         // A five-digit width: the fifth digit starts separator 1, which then
         // swallows "x\x1b*" and leaves "p" for the height: reading stops.
-        {"five digits", header("06400"), 2, 640, 0, 0, false,
-         "p0480Y\x1b*p0000x\x1b*p0000Y\x1b*t300" + kTail},
+        {.what = "five digits",
+         .bytes = header("06400"),
+         .count = 2,
+         .width = 640,
+         .height = 0,
+         .resolution = 0,
+         .accepted = false,
+         .rest = "p0480Y\x1b*p0000x\x1b*p0000Y\x1b*t300" + kTail},
         // A resolution of 1200: resolution 120, the tail takes "0R\x1b*r1".
-        {"resolution 1200", header("0640", "1200"), 7, 640, 480, 120, false, "A"},
+        {.what = "resolution 1200",
+         .bytes = header("0640", "1200"),
+         .count = 7,
+         .width = 640,
+         .height = 480,
+         .resolution = 120,
+         .accepted = false,
+         .rest = "A"},
         // A two-digit resolution is read whole by this reading.
-        {"resolution 75", header("0640", "75") + row, 7, 640, 480, 75, true, row},
+        {.what = "resolution 75",
+         .bytes = header("0640", "75") + row,
+         .count = 7,
+         .width = 640,
+         .height = 480,
+         .resolution = 75,
+         .accepted = true,
+         .rest = row},
         // A line end between tail and first record stays with the rows.
-        {"line end after tail", header() + "\r\n" + row, 7, 640, 480, 300, true, "\r\n" + row},
+        {.what = "line end after tail",
+         .bytes = header() + "\r\n" + row,
+         .count = 7,
+         .width = 640,
+         .height = 480,
+         .resolution = 300,
+         .accepted = true,
+         .rest = "\r\n" + row},
         // One byte of the tag differs (e for E): read, then rejected.
-        {"tag e",
-         "\x1b"
-         "e" +
-             header().substr(2),
-         7, 640, 480, 300, false, ""},
+        {.what = "tag e",
+         .bytes = "\x1b"
+                  "e" +
+                  header().substr(2),
+         .count = 7,
+         .width = 640,
+         .height = 480,
+         .resolution = 300,
+         .accepted = false,
+         .rest = ""},
         // A tail that differs in its last byte.
-        {"tail B", header().substr(0, header().size() - 1) + "B", 7, 640, 480, 300, false, ""},
+        {.what = "tail B",
+         .bytes = header().substr(0, header().size() - 1) + "B",
+         .count = 7,
+         .width = 640,
+         .height = 480,
+         .resolution = 300,
+         .accepted = false,
+         .rest = ""},
         // The file ends inside the tail: filled short, rejected.
-        {"ends in tail", header().substr(0, header().size() - 2), 7, 640, 480, 300, false, ""},
+        {.what = "ends in tail",
+         .bytes = header().substr(0, header().size() - 2),
+         .count = 7,
+         .width = 640,
+         .height = 480,
+         .resolution = 300,
+         .accepted = false,
+         .rest = ""},
         // The file ends before the height's digits.
-        {"ends early", kTag + "0640x\x1b*p", 2, 640, 0, 0, false, ""},
+        {.what = "ends early",
+         .bytes = kTag + "0640x\x1b*p",
+         .count = 2,
+         .width = 640,
+         .height = 0,
+         .resolution = 0,
+         .accepted = false,
+         .rest = ""},
         // A sign without digits ends the reading.
-        {"bare sign", kTag + "-x", 1, 0, 0, 0, false, "x"},
-        {"empty file", "", 0, 0, 0, 0, false, ""},
+        {.what = "bare sign",
+         .bytes = kTag + "-x",
+         .count = 1,
+         .width = 0,
+         .height = 0,
+         .resolution = 0,
+         .accepted = false,
+         .rest = "x"},
+        // Nothing at all: no field filled.
+        {.what = "empty file",
+         .bytes = "",
+         .count = 0,
+         .width = 0,
+         .height = 0,
+         .resolution = 0,
+         .accepted = false,
+         .rest = ""},
     };
     for (const FullCase& c : cases) {
         SCOPED_TRACE(c.what);
-        MemoryStream memory(c.bytes);
+        InputBytes memory(c.bytes);
         RasterHeader h;
         int count = weft::read_full_header(memory.stream, h);
         EXPECT_EQ(count, c.count);
@@ -97,12 +177,12 @@ TEST(ReadFullHeader, FieldRules) {
         EXPECT_EQ(h.height, c.height);
         EXPECT_EQ(h.resolution, c.resolution);
         EXPECT_EQ(weft::check_header(h, count), c.accepted);
-        EXPECT_EQ(memory.rest(), c.rest);
+        EXPECT_EQ(rest(memory), c.rest);
     }
 }
 
 TEST(ReadFullHeader, UnreachedFieldsKeepCallersValues) {
-    MemoryStream memory(kTag + "0640x\x1b*p");
+    InputBytes memory(kTag + "0640x\x1b*p");
     RasterHeader h;
     h.height = 77;
     h.tail = "kept";
@@ -129,7 +209,7 @@ TEST(ReadSizeHeader, FillsNumbersOnlyAndEndsWhereTheHeaderEnds) {
     };
     for (const SizeCase& c : cases) {
         SCOPED_TRACE(c.what);
-        MemoryStream memory(c.bytes);
+        InputBytes memory(c.bytes);
         RasterHeader h;
         h.tag = "untouched";
         h.resolution = 5;
@@ -138,13 +218,13 @@ TEST(ReadSizeHeader, FillsNumbersOnlyAndEndsWhereTheHeaderEnds) {
         EXPECT_EQ(h.height, 480);
         EXPECT_EQ(h.tag, "untouched");
         EXPECT_EQ(h.resolution, 5);
-        EXPECT_EQ(memory.rest(), row);
+        EXPECT_EQ(rest(memory), row);
     }
 }
 
 TEST(ReadSizeHeader, CountsOnlyTheNumbers) {
-    MemoryStream only_width(kTag + "0640");
-    MemoryStream no_tag("");
+    InputBytes only_width(kTag + "0640");
+    InputBytes no_tag("");
     RasterHeader h;
     EXPECT_EQ(weft::read_size_header(only_width.stream, h), 1);
     EXPECT_EQ(weft::read_size_header(no_tag.stream, h), 0);

@@ -2,23 +2,23 @@
 
 #include <gtest/gtest.h>
 
-#include <cstdio>
+#include <string>
+#include <vector>
+
+#include "tests/workspace.h"
 
 namespace {
 
 // Returns the entries the converter reads from a list file holding `bytes`.
 std::vector<std::string> entries_of(const std::string& bytes) {
-    char path[] = "/tmp/weft-list-XXXXXX";
-    int fd = mkstemp(path);
-    std::FILE* file = fdopen(fd, "wb");
-    std::fwrite(bytes.data(), 1, bytes.size(), file);
-    std::fclose(file);
+    testing_support::Workspace workspace;
+    const std::string path = workspace.path("group.lst");
+    testing_support::write_file(path, bytes);
     platform::Stream list;
     EXPECT_TRUE(platform::open_stream(list, path, platform::OpenMode::read_text));
     weft::ListTable table;
     int count = weft::read_list_entries(list, table);
     platform::close_stream(list);
-    std::remove(path);
     return std::vector<std::string>(table.slots.begin() + 1, table.slots.begin() + 1 + count);
 }
 

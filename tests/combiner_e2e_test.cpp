@@ -1,4 +1,4 @@
-// The built wefttile run as a user would, on fixtures made for each case;
+// The built combiner, wefttile, run as a user would, on fixtures made for each case;
 // the page files are checked byte by byte where the layout is fixed, and as
 // a whole page through the independent page reader.
 #include <gtest/gtest.h>
@@ -8,19 +8,24 @@
 #include <string>
 #include <vector>
 
+#include "tests/clock_mask.h"
+#include "tests/expected_page.h"
+#include "tests/expected_texts.h"
 #include "tests/page_reader.h"
 #include "tests/run_program.h"
+#include "tests/workspace.h"
 #include "tools/raster_writer.h"
 
 namespace {
 
+using testing_support::expected_page;
 using testing_support::Page;
 using testing_support::ProgramRun;
 using testing_support::read_file;
 using testing_support::read_page;
 using testing_support::write_file;
 
-const std::string kTiler = WEFTTILE_PATH;
+const std::string kCombiner = WEFTTILE_PATH;
 
 // The page head up to the title, and the resolution command after it.
 const std::string kHeadStart =
@@ -33,36 +38,11 @@ const std::string kReset =
     "\x1b"
     "E";
 // The title's length for a short output name of at most 12 characters.
-constexpr std::size_t kTitleLength = 34;
+constexpr std::size_t kTitleLength = testing_support::kTitleLength;
 
-// Each image's top-left corner on the page, by column and by band.
-constexpr int kImageLeft[] = {260, 956, 1652};
-constexpr int kImageTop[] = {120, 690, 1260, 1830, 2400};
-
-// A 640 x 480 picture per entry, each different and showing its number.
-tools::Bitmap picture(int entry) {
-    static const char* const kPatterns[] = {"number",  "disc",  "stripes",
-                                            "checker", "rings", "arrow"};
-    return tools::draw_pattern(kPatterns[entry % 6], 640, 480, entry);
-}
-
-// Returns the page that entries 1 to `count` make, each picture at its
-// place; entry `short_entry` keeps only its first `short_rows` rows, the
-// rest white, as from a file that ends early.
-tools::Bitmap expected_page(int count, int short_entry = 0, int short_rows = 480) {
-    tools::Bitmap page =
-        tools::blank_bitmap(testing_support::kPageWidth, testing_support::kPageHeight);
-    for (int i = 1; i <= count; ++i) {
-        tools::Bitmap image = picture(i);
-        int rows = i == short_entry ? short_rows : image.height;
-        for (int y = 0; y < rows; ++y) {
-            for (int x = 0; x < image.width; ++x) {
-                tools::set_dot(page, kImageLeft[(i - 1) % 3] + x, kImageTop[(i - 1) / 3] + y,
-                               tools::dot(image, x, y));
-            }
-        }
-    }
-    return page;
+// The raster file of entry `entry`: its picture of the shared tiles.
+std::string tile_raster(int entry) {
+    return tools::raster_file_bytes(testing_support::tile_picture(entry));
 }
 
 // The fixture name of entry i: tile1.hp1, tile2.hp1, ...
@@ -72,30 +52,27 @@ std::string tile_name(int entry) {
 
 class CombinerRun : public ::testing::Test {
   protected:
-    void SetUp() override { directory_ = testing_support::make_temp_directory(); }
-    void TearDown() override { testing_support::remove_tree(directory_); }
-
-    std::string path(const std::string& name) const { return directory_ + "/" + name; }
+    std::string path(const std::string& name) const { return workspace_.path(name); }
 
     // Writes tile1.hp1 .. tile<count>.hp1 and a list of their names, in upper
     // case (the files are found case-blind).
     void write_tiles_and_list(int count) {
         std::string list;
         for (int i = 1; i <= count; ++i) {
-            write_file(path(tile_name(i) + ".hp1"), tools::raster_file_bytes(picture(i)));
+            write_file(path(tile_name(i) + ".hp1"), tile_raster(i));
             list += "TILE" + std::to_string(i) + "\n";
         }
         write_file(path("group.lst"), list);
     }
 
     ProgramRun run(const std::vector<std::string>& arguments, const std::string& input = "") {
-        return testing_support::run_program(kTiler, arguments, directory_, input);
+        return testing_support::run_program(kCombiner, arguments, workspace_.dir, input);
     }
 
     // Returns the .HPC files in the directory.
     std::vector<std::string> page_files() const {
         std::vector<std::string> names;
-        for (const auto& entry : std::filesystem::directory_iterator(directory_)) {
+        for (const auto& entry : std::filesystem::directory_iterator(workspace_.dir)) {
             std::string name = entry.path().filename().string();
             if (name.size() > 4 && name.substr(name.size() - 4) == ".HPC") {
                 names.push_back(name);
@@ -104,7 +81,7 @@ class CombinerRun : public ::testing::Test {
         return names;
     }
 
-    std::string directory_;
+    testing_support::Workspace workspace_;
 };
 
 // Returns the page file's body: what lies between head and end, checking
@@ -122,7 +99,7 @@ TEST_F(CombinerRun, ComposesAWholePage) {
     std::filesystem::create_directories(path("sub"));
     for (int i = 1; i <= 5; ++i) {
         std::string name = (i == 5 ? "sub/" : "") + tile_name(i) + ".hp1";
-        write_file(path(name), tools::raster_file_bytes(picture(i)));
+        write_file(path(name), tile_raster(i));
     }
     write_file(path("group.lst"),
                "tile1.hp1\r\n"
@@ -155,10 +132,9 @@ TEST_F(CombinerRun, ComposesAWholePage) {
     EXPECT_EQ(page.texts[0].x, 1200);
     EXPECT_EQ(page.texts[0].y, 70);
     // The title's shape: every digit of the time and date shown as 9.
-    std::string shape = page.texts[0].text;
-    std::replace_if(
-        shape.begin(), shape.end(), [](char c) { return c >= '0' && c <= '9'; }, '9');
-    EXPECT_EQ(shape, "     OUT.HPC    99:99:99  99/99/99") << page.texts[0].text;
+    EXPECT_EQ(testing_support::title_without_clock(page.texts[0].text),
+              "     OUT.HPC    99:99:99  99/99/99")
+        << page.texts[0].text;
     const struct {
         int x, y;
         std::string text;
@@ -190,20 +166,29 @@ TEST_F(CombinerRun, AnEmptyListGivesTheHeadAndTheEndOnly) {
 
 TEST_F(CombinerRun, StopsAtAFileOfAnotherSizeKeepingTheBandsBefore) {
     const struct {
-        const char* what;
-        int entry;          // the entry that fails
-        std::string bytes;  // its raster file
-        const char* size;   // as the message shows it
+        const char* what = "";
+        int entry = 0;          // the entry that fails
+        std::string bytes{};    // its raster file
+        const char* size = "";  // as the message shows it
     } cases[] = {
-        {"one row too many, in the middle of the page", 8,
-         tools::raster_file_bytes(tools::draw_pattern("disc", 640, 481)), "640 x 481"},
-        {"too narrow, first on the page", 1,
-         tools::raster_file_bytes(tools::draw_pattern("disc", 320, 480)), "320 x 480"},
-        {"a header that ends after its width", 4,
-         std::string("\x1b"
-                     "E\x1b&l0E\x1b*p0640"),
-         "640 x 0"},
-        {"an empty file", 2, "", "0 x 0"},
+        // Band 3 fails: bands 1 and 2 stay on the page.
+        {.what = "one row too many, in the middle of the page",
+         .entry = 8,
+         .bytes = tools::raster_file_bytes(tools::draw_pattern("disc", 640, 481)),
+         .size = "640 x 481"},
+        // Nothing but the head and the end.
+        {.what = "too narrow, first on the page",
+         .entry = 1,
+         .bytes = tools::raster_file_bytes(tools::draw_pattern("disc", 320, 480)),
+         .size = "320 x 480"},
+        // The height never read counts as 0.
+        {.what = "a header that ends after its width",
+         .entry = 4,
+         .bytes = std::string("\x1b"
+                              "E\x1b&l0E\x1b*p0640"),
+         .size = "640 x 0"},
+        // No header at all: 0 x 0.
+        {.what = "an empty file", .entry = 2, .bytes = "", .size = "0 x 0"},
     };
     for (const auto& c : cases) {
         write_tiles_and_list(9);
@@ -255,7 +240,7 @@ TEST_F(CombinerRun, ReportsAListOrPageFileThatCannotBeOpened) {
         // the list, named as typed; no page file is made
         {{"Missing.Lst", "out"}, "\n\n***Cannot open file Missing.Lst"},
         {{"Missing.Lst"}, "\n\n***Cannot open file Missing.Lst"},
-        // the page file, named as the tiler makes it, in a directory that
+        // the page file, named as the combiner makes it, in a directory that
         // does not exist
         {{"group.lst", "nodir/out.prn"},
          "         1: TILE1        \n\n*** Cannot open file NODIR/OUT.HPC"},
@@ -270,20 +255,23 @@ TEST_F(CombinerRun, ReportsAListOrPageFileThatCannotBeOpened) {
 
 TEST_F(CombinerRun, PlacesFilesWhateverTheirResolutionIsWritten) {
     const struct {
-        const char* what;
-        std::string resolution_gap;
-        std::string resolution;
+        const char* what = "";
+        std::string resolution_gap{};  // before the resolution's digits
+        std::string resolution{};
     } cases[] = {
-        {"two digits right after the separator", "", "75"},
-        {"one digit", "", "9"},
-        {"two digits after a blank", " ", "75"},
+        // The resolution's field is three digits in the usual layout.
+        {.what = "two digits right after the separator", .resolution_gap = "", .resolution = "75"},
+        {.what = "one digit", .resolution_gap = "", .resolution = "9"},
+        // A blank before the digits is passed over.
+        {.what = "two digits after a blank", .resolution_gap = " ", .resolution = "75"},
     };
     for (const auto& c : cases) {
         write_tiles_and_list(3);
         tools::RasterLayout layout;
         layout.resolution_gap = c.resolution_gap;
         layout.resolution_text = c.resolution;
-        write_file(path("tile2.hp1"), tools::raster_file_bytes(picture(2), layout));
+        write_file(path("tile2.hp1"),
+                   tools::raster_file_bytes(testing_support::tile_picture(2), layout));
         ProgramRun result = run({"group.lst", "out"});
         EXPECT_EQ(result.exit_status, 0) << c.what;
         Page page = read_page(read_file(path("OUT.HPC")));
@@ -295,7 +283,8 @@ TEST_F(CombinerRun, FillsAShortRasterFileWithWhiteAndGoesOn) {
     write_tiles_and_list(4);
     tools::RasterLayout layout;
     layout.rows_written = 200;
-    write_file(path("tile2.hp1"), tools::raster_file_bytes(picture(2), layout));
+    write_file(path("tile2.hp1"),
+               tools::raster_file_bytes(testing_support::tile_picture(2), layout));
     ProgramRun result = run({"group.lst", "out"});
     EXPECT_EQ(result.exit_status, 0);
     Page page = read_page(read_file(path("OUT.HPC")));
@@ -308,7 +297,7 @@ TEST_F(CombinerRun, TakesNamesOfAnyLength) {
     // An entry of 76 characters before its cut, and an output name of 150.
     const std::string directory_name(70, 'd');
     std::filesystem::create_directories(path(directory_name));
-    write_file(path(directory_name + "/tile1.hp1"), tools::raster_file_bytes(picture(1)));
+    write_file(path(directory_name + "/tile1.hp1"), tile_raster(1));
     write_file(path("group.lst"), directory_name + "/tile1\n");
     const std::string output_name(150, 'o');
     ProgramRun result = run({"group.lst", output_name});
@@ -325,20 +314,30 @@ TEST_F(CombinerRun, TakesNamesOfAnyLength) {
 
 TEST_F(CombinerRun, AsksForBothNamesAndEndsWhenTheInputEnds) {
     write_tiles_and_list(1);
-    const std::string first = "Enter input list file.\n ? ";
-    const std::string second = "\n\nEnter output file name (and path).\n ? ";
-    const std::string no_answer = "\n\nNo answer: the input has ended\n";
+    const std::string first = testing_support::kCombinerAskList + "\n ? ";
+    const std::string second = "\n\n" + testing_support::kCombinerAskOutput + "\n ? ";
+    const std::string no_answer = testing_support::kNoAnswer;
     const struct {
-        const char* what;
-        std::string input;
-        int status;
-        std::string after_help;  // what follows the help text
+        const char* what = "";
+        std::string input{};
+        int status = 0;
+        std::string after_help{};  // what follows the help text
     } cases[] = {
-        {"no input at all", "", 1, first + no_answer},
-        {"blanks only", "  \n\t\n", 1, first + no_answer},
-        {"the list name alone", "group.lst\n", 1, first + second + no_answer},
-        {"both words on one line", "  group.lst   mine \n", 0,
-         first + second + "         1: TILE1        \n\n    Output file: MINE.HPC\n\n"},
+        // The input ends at the first prompt.
+        {.what = "no input at all", .input = "", .status = 1, .after_help = first + no_answer},
+        // Lines without a word are no answer; the prompt is not repeated.
+        {.what = "blanks only", .input = "  \n\t\n", .status = 1, .after_help = first + no_answer},
+        // The input ends at the second prompt.
+        {.what = "the list name alone",
+         .input = "group.lst\n",
+         .status = 1,
+         .after_help = first + second + no_answer},
+        // The second word of the first answer answers the second prompt.
+        {.what = "both words on one line",
+         .input = "  group.lst   mine \n",
+         .status = 0,
+         .after_help =
+             first + second + "         1: TILE1        \n\n    Output file: MINE.HPC\n\n"},
     };
     for (const auto& c : cases) {
         ProgramRun result = run({}, c.input);
@@ -360,7 +359,9 @@ TEST_F(CombinerRun, ReportsAPageFileThatCannotBeWritten) {
         const char* what;
         int entries;
     } cases[] = {
+        // The head alone waits in the write buffer until the close.
         {"the failure shows only when the page file is closed", 0},
+        // A band's rows fill the buffer: a write fails on the way.
         {"the failure shows while a band is written", 1},
     };
     for (const auto& c : cases) {

@@ -1,4 +1,4 @@
-// The built tiler when the file system works against it: a full output
+// The built combiner when the file system works against it: a full output
 // device, raster files that are not plain files, files it may not read or
 // write, output names it must not take, and list files with odd lines. Each
 // case checks the message, the exit status and the files left behind: every
@@ -8,7 +8,6 @@
 // comparison.
 #include <gtest/gtest.h>
 
-#include <algorithm>
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
@@ -19,6 +18,8 @@
 #include <string>
 #include <vector>
 
+#include "tests/clock_mask.h"
+#include "tests/expected_page.h"
 #include "tests/expected_texts.h"
 #include "tests/fault_fixtures.h"
 #include "tests/files_left.h"
@@ -36,16 +37,16 @@ using ts::Files;
 using ts::files_added;
 using ts::names_of;
 using ts::plain_files;
+using ts::without_clock;
 using ts::Workspace;
 
-const std::string kTiler = WEFTTILE_PATH;
+const std::string kCombiner = WEFTTILE_PATH;
 
 // ---- Fixtures and the page layout ---------------------------------------
 
 // Raster file of tile n, 640 x 480 dots, each tile a different picture.
 std::string tile_raster(int n) {
-    static const char* const kPatterns[] = {"number", "disc", "stripes", "checker", "rings"};
-    return tools::raster_file_bytes(tools::draw_pattern(kPatterns[n % 5], 640, 480, n));
+    return tools::raster_file_bytes(ts::tile_picture(n));
 }
 
 std::string tile_name(int n) {
@@ -54,10 +55,8 @@ std::string tile_name(int n) {
 
 // Byte counts of the page that a list of four tiles makes, a band of three
 // and a band of one, under the short output name OUT.HPC.
-constexpr std::size_t kTitleStart = 2 + 11;  // after ESC E and ESC*p1200x70Y
-constexpr std::size_t kTitleBytes = 34;      // "%12s%12s%10s": name, time, date
-constexpr std::size_t kHeadBytes = kTitleStart + kTitleBytes + 7;  // then ESC*t300R
-constexpr std::size_t kBandStartBytes = 13 + 5;                    // ESC*p 260x 120Y, ESC*r1A
+constexpr std::size_t kHeadBytes = ts::kTitleAt + ts::kTitleLength + 7;  // then ESC*t300R
+constexpr std::size_t kBandStartBytes = 13 + 5;                          // ESC*p 260x 120Y, ESC*r1A
 constexpr std::size_t kRowOfThree = 8 + 3 * 80 + 2 * 7;  // ESC*b 254W, three images, two gaps
 constexpr std::size_t kRowOfOne = 8 + 80;                // ESC*b  80W, one image
 constexpr std::size_t kBandEndBytes = 4;                 // ESC*rB
@@ -67,23 +66,12 @@ constexpr std::size_t kBandOfThree =
 constexpr std::size_t kBandOfOne = kBandStartBytes + 480 * kRowOfOne + kBandEndBytes + kLabelBytes;
 constexpr std::size_t kPageOfFour = kHeadBytes + kBandOfThree + kBandOfOne + 2;  // then ESC E
 
-// Returns `page` with the time and date of its title blanked out, so pages
-// made at different moments compare equal.
-std::string without_clock(std::string page) {
-    for (std::size_t i = kTitleStart; i < std::min(page.size(), kTitleStart + kTitleBytes); ++i) {
-        if (page[i] >= '0' && page[i] <= '9') {
-            page[i] = '9';
-        }
-    }
-    return page;
-}
-
 struct TileRun {
     std::string out;   // standard output
     std::string page;  // the page file's bytes
 };
 
-// Returns what the tiler prints and writes for `list` naming `tiles`, plain
+// Returns what the combiner prints and writes for `list` naming `tiles`, plain
 // files, with the output name `output` whose page file is `page_file`.
 TileRun plain_run(const std::map<std::string, std::string>& tiles, const std::string& list,
                   const std::string& output = "out", const std::string& page_file = "OUT.HPC") {
@@ -92,7 +80,7 @@ TileRun plain_run(const std::map<std::string, std::string>& tiles, const std::st
         ts::write_file(workspace.path(name), bytes);
     }
     ts::write_file(workspace.path("group.lst"), list);
-    ts::ProgramRun run = ts::run_program(kTiler, {"group.lst", output}, workspace.dir);
+    ts::ProgramRun run = ts::run_program(kCombiner, {"group.lst", output}, workspace.dir);
     EXPECT_EQ(run.exit_status, 0) << run.out;
     std::string page =
         ts::file_exists(workspace.path(page_file)) ? ts::read_file(workspace.path(page_file)) : "";
@@ -129,28 +117,42 @@ Files put_tiles(const Workspace& workspace, int count) {
 
 TEST(CombinerFaults, ReportsAFullOutputDevice) {
     struct Case {
-        const char* why;
-        int tiles;          // in the list
-        bool full;          // OUT.HPC is a link to /dev/full
-        std::size_t limit;  // the file size limit, 0 for none
+        const char* why = "";
+        int tiles = 0;          // in the list
+        bool full = false;      // OUT.HPC is a link to /dev/full
+        std::size_t limit = 0;  // the file size limit, 0 for none
         bool fails = true;
     } cases[] = {
         // The page head waits in the buffer and fails as the page is closed.
-        {"/dev/full, empty list", 0, true, 0},
+        {.why = "/dev/full, empty list", .tiles = 0, .full = true, .limit = 0},
         // The page fails as soon as the write buffer is full.
-        {"/dev/full, two bands", 4, true, 0},
-        {"limit inside the page head", 4, false, 30},
-        {"limit in the middle of band 1's rows", 4, false,
-         kHeadBytes + kBandStartBytes + 100 * kRowOfThree + 50},
+        {.why = "/dev/full, two bands", .tiles = 4, .full = true, .limit = 0},
+        // Not even the title fits.
+        {.why = "limit inside the page head", .tiles = 4, .full = false, .limit = 30},
+        // A write fails while rows are copied.
+        {.why = "limit in the middle of band 1's rows",
+         .tiles = 4,
+         .full = false,
+         .limit = kHeadBytes + kBandStartBytes + 100 * kRowOfThree + 50},
         // Inside the third label's name.
-        {"limit in band 1's labels", 4, false, kHeadBytes + kBandOfThree - 5},
-        {"limit in band 2's rows", 4, false,
-         kHeadBytes + kBandOfThree + kBandStartBytes + 200 * kRowOfOne + 40},
+        {.why = "limit in band 1's labels",
+         .tiles = 4,
+         .full = false,
+         .limit = kHeadBytes + kBandOfThree - 5},
+        // The second band, of one tile, fails in its rows.
+        {.why = "limit in band 2's rows",
+         .tiles = 4,
+         .full = false,
+         .limit = kHeadBytes + kBandOfThree + kBandStartBytes + 200 * kRowOfOne + 40},
         // The closing printer reset is missing, or its second byte.
-        {"limit before the page end", 4, false, kPageOfFour - 2},
-        {"limit inside the page end", 4, false, kPageOfFour - 1},
+        {.why = "limit before the page end", .tiles = 4, .full = false, .limit = kPageOfFour - 2},
+        {.why = "limit inside the page end", .tiles = 4, .full = false, .limit = kPageOfFour - 1},
         // The page fits: nothing fails, so the limit alone is no fault.
-        {"limit of exactly the page", 4, false, kPageOfFour, false},
+        {.why = "limit of exactly the page",
+         .tiles = 4,
+         .full = false,
+         .limit = kPageOfFour,
+         .fails = false},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.why);
@@ -166,7 +168,7 @@ TEST(CombinerFaults, ReportsAFullOutputDevice) {
         const Files before = plain_files(workspace.dir);
 
         ts::ProgramRun run =
-            ts::run_program(kTiler, {"group.lst", "out"}, workspace.dir, "",
+            ts::run_program(kCombiner, {"group.lst", "out"}, workspace.dir, "",
                             c.limit > 0 ? ts::file_size_limit(c.limit) : ts::ChildSetup{});
 
         Files added = files_added(workspace.dir, before);
@@ -205,7 +207,7 @@ TEST(CombinerFaults, ReportsAFullFileSystem) {
     const TileRun complete = plain_run(tiles, list_of(4), "page", "PAGE.HPC");
     const Files before = plain_files(workspace.dir);
 
-    ts::ProgramRun run = ts::run_program(kTiler, {"group.lst", "out/page"}, workspace.dir);
+    ts::ProgramRun run = ts::run_program(kCombiner, {"group.lst", "out/page"}, workspace.dir);
 
     EXPECT_EQ(run.exit_status, 1);
     EXPECT_EQ(run.err, std::string("PAGE.HPC: ") + std::strerror(ENOSPC) + "\n");
@@ -226,18 +228,26 @@ TEST(CombinerFaults, RasterFilesThatAreNotPlainFiles) {
     const std::string fifo_bytes =
         tools::raster_file_bytes(tools::draw_pattern("arrow", 640, 480, 1), hundred_rows);
     struct Case {
-        const char* why;
-        int directory;        // the tile that is a directory, 0 for none
-        bool fifo;            // tile 1 is a FIFO
-        int removed;          // the tile removed while the tiler waits on the FIFO
-        std::string failure;  // the end of standard output; empty: the run completes
+        const char* why = "";
+        int directory = 0;      // the tile that is a directory, 0 for none
+        bool fifo = false;      // tile 1 is a FIFO
+        int removed = 0;        // the tile removed while the combiner waits on the FIFO
+        std::string failure{};  // the end of standard output; empty: the run completes
     } cases[] = {
         // The band is not begun: the page holds its head alone.
-        {"a directory", 2, false, 0, cannot_open("TILE2.HP1")},
+        {.why = "a directory",
+         .directory = 2,
+         .fifo = false,
+         .removed = 0,
+         .failure = cannot_open("TILE2.HP1")},
         // Rows the writer never sent come out white, as from a short file.
-        {"a FIFO", 0, true, 0, ""},
-        // Tile 2 was listed and is removed while the tiler waits on tile 1.
-        {"removed after the list was read", 0, true, 2, cannot_open("TILE2.HP1")},
+        {.why = "a FIFO", .directory = 0, .fifo = true, .removed = 0, .failure = ""},
+        // Tile 2 was listed and is removed while the combiner waits on tile 1.
+        {.why = "removed after the list was read",
+         .directory = 0,
+         .fifo = true,
+         .removed = 2,
+         .failure = cannot_open("TILE2.HP1")},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.why);
@@ -262,7 +272,7 @@ TEST(CombinerFaults, RasterFilesThatAreNotPlainFiles) {
         before.erase(tile_name(c.removed));
         const TileRun complete = plain_run(tiles, list_of(4));
 
-        ts::ProgramRun run = ts::run_program(kTiler, {"group.lst", "out"}, workspace.dir);
+        ts::ProgramRun run = ts::run_program(kCombiner, {"group.lst", "out"}, workspace.dir);
 
         Files added = files_added(workspace.dir, before);
         EXPECT_EQ(names_of(added), std::set<std::string>{"OUT.HPC"});
@@ -284,21 +294,29 @@ TEST(CombinerFaults, RasterFilesThatAreNotPlainFiles) {
 
 TEST(CombinerFaults, FilesItMayNotReadOrWrite) {
     struct Case {
-        const char* why;
-        std::string locked;  // made mode 000 (a file) or 555 (a directory)
-        std::string output;  // the output name given
-        std::string failure;
-        std::string page;  // the page file made, if any
+        const char* why = "";
+        std::string locked{};  // made mode 000 (a file) or 555 (a directory)
+        std::string output{};  // the output name given
+        std::string failure{};
+        std::string page{};  // the page file made, if any
     } cases[] = {
         // The band is not begun: the page holds its head alone.
-        {"an unreadable raster file", tile_name(2), "out", cannot_open("TILE2.HP1"), "OUT.HPC"},
-        {"an output directory that is not writable", "locked", "locked/out",
-         cannot_open("LOCKED/OUT.HPC"), ""},
+        {.why = "an unreadable raster file",
+         .locked = tile_name(2),
+         .output = "out",
+         .failure = cannot_open("TILE2.HP1"),
+         .page = "OUT.HPC"},
+        // No page file can be made at all.
+        {.why = "an output directory that is not writable",
+         .locked = "locked",
+         .output = "locked/out",
+         .failure = cannot_open("LOCKED/OUT.HPC"),
+         .page = ""},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.why);
         Workspace workspace;
-        ts::ModeBoundRun bound = ts::mode_bound_run(workspace.dir, kTiler);
+        ts::ModeBoundRun bound = ts::mode_bound_run(workspace.dir, kCombiner);
         if (!bound.unavailable.empty()) {
             GTEST_SKIP() << bound.unavailable;
         }
@@ -313,7 +331,7 @@ TEST(CombinerFaults, FilesItMayNotReadOrWrite) {
                         locked_directory ? fs::perms(0555) : fs::perms::none);
 
         ts::ProgramRun run =
-            ts::run_program(kTiler, {"group.lst", c.output}, workspace.dir, "", bound.setup);
+            ts::run_program(kCombiner, {"group.lst", c.output}, workspace.dir, "", bound.setup);
 
         fs::permissions(workspace.path(c.locked), fs::perms(0755));  // to read it back
         EXPECT_EQ(run.exit_status, 1);
@@ -334,40 +352,42 @@ TEST(CombinerFaults, FilesItMayNotReadOrWrite) {
 
 TEST(CombinerFaults, OutputNamesItMustNotTake) {
     struct Case {
-        const char* why;
-        std::string list;  // the list file's name
-        std::string link;  // a link to tile 2 made at this name, if any
-        bool hard_link;    // a second name of tile 2 rather than a symbolic link
-        std::vector<std::string> arguments;
-        std::string failure;
+        const char* why = "";
+        std::string list{};      // the list file's name
+        std::string link{};      // a link to tile 2 made at this name, if any
+        bool hard_link = false;  // a second name of tile 2 rather than a symbolic link
+        std::vector<std::string> arguments{};
+        std::string failure{};
     } cases[] = {
-        {"an output directory that does not exist",
-         "group.lst",
-         "",
-         false,
-         {"group.lst", "nodir/out"},
-         cannot_open("NODIR/OUT.HPC")},
+        // The whole page file name is shown.
+        {.why = "an output directory that does not exist",
+         .list = "group.lst",
+         .link = "",
+         .hard_link = false,
+         .arguments = {"group.lst", "nodir/out"},
+         .failure = cannot_open("NODIR/OUT.HPC")},
         // The page file of output name tiles is TILES.HPC, the list itself:
         // creating it would empty the list.
-        {"the list file",
-         "TILES.HPC",
-         "",
-         false,
-         {"TILES.HPC", "tiles"},
-         "\n\nOutput file  TILES.HPC  is the input file itself\n"},
+        {.why = "the list file",
+         .list = "TILES.HPC",
+         .link = "",
+         .hard_link = false,
+         .arguments = {"TILES.HPC", "tiles"},
+         .failure = "\n\nOutput file  TILES.HPC  is the input file itself\n"},
         // Creating the page would empty tile 2 before it is read.
-        {"a raster file the list names, through a symbolic link",
-         "group.lst",
-         "OUT.HPC",
-         false,
-         {"group.lst", "out"},
-         "\n\nOutput file  OUT.HPC  is the input file itself\n"},
-        {"a raster file the list names, under a second name",
-         "group.lst",
-         "OUT.HPC",
-         true,
-         {"group.lst", "out"},
-         "\n\nOutput file  OUT.HPC  is the input file itself\n"},
+        {.why = "a raster file the list names, through a symbolic link",
+         .list = "group.lst",
+         .link = "OUT.HPC",
+         .hard_link = false,
+         .arguments = {"group.lst", "out"},
+         .failure = "\n\nOutput file  OUT.HPC  is the input file itself\n"},
+        // The same through a hard link, which no name comparison shows.
+        {.why = "a raster file the list names, under a second name",
+         .list = "group.lst",
+         .link = "OUT.HPC",
+         .hard_link = true,
+         .arguments = {"group.lst", "out"},
+         .failure = "\n\nOutput file  OUT.HPC  is the input file itself\n"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.why);
@@ -383,7 +403,7 @@ TEST(CombinerFaults, OutputNamesItMustNotTake) {
         }
         const Files before = plain_files(workspace.dir);
 
-        ts::ProgramRun run = ts::run_program(kTiler, c.arguments, workspace.dir);
+        ts::ProgramRun run = ts::run_program(kCombiner, c.arguments, workspace.dir);
 
         EXPECT_EQ(run.exit_status, 1);
         EXPECT_TRUE(run.out.ends_with(c.failure)) << run.out;
@@ -412,28 +432,46 @@ TEST(CombinerFaults, ListFileLines) {
         }
     }
     struct Case {
-        const char* why;
-        std::string list;
-        std::vector<std::string> entries;  // as read and echoed
-        std::string failure;               // the end of standard output, if the run fails
+        const char* why = "";
+        std::string list{};
+        std::vector<std::string> entries{};  // as read and echoed
+        std::string failure{};               // the end of standard output, if the run fails
     } cases[] = {
         // The word after the zero byte is dropped with the rest of its line.
-        {"zero byte inside a line", "tile1" + nul + " tile9\ntile2\n", {"TILE1", "TILE2"}, ""},
+        {.why = "zero byte inside a line",
+         .list = "tile1" + nul + " tile9\ntile2\n",
+         .entries = {"TILE1", "TILE2"},
+         .failure = ""},
         // A zero byte first leaves a line without a word.
-        {"zero byte first in a line", nul + "tile9\ntile2\n", {"TILE2"}, ""},
-        {"no line end after the last line", "tile1\ntile2", {"TILE1", "TILE2"}, ""},
+        {.why = "zero byte first in a line",
+         .list = nul + "tile9\ntile2\n",
+         .entries = {"TILE2"},
+         .failure = ""},
+        // The last line is read to the end of the file.
+        {.why = "no line end after the last line",
+         .list = "tile1\ntile2",
+         .entries = {"TILE1", "TILE2"},
+         .failure = ""},
         // A CR alone ends no line and is no blank: the whole list is one
         // word, without a dot, which names no file.
-        {"CR line ends only",
-         "tile1\rtile2\r",
-         {"TILE1\rTILE2\r"},
-         cannot_open("TILE1\rTILE2\r.HP1")},
+        {.why = "CR line ends only",
+         .list = "tile1\rtile2\r",
+         .entries = {"TILE1\rTILE2\r"},
+         .failure = cannot_open("TILE1\rTILE2\r.HP1")},
         // The line end after 79 characters is read alone and takes no slot.
-        {"line of 79 characters", w79 + "\ntile2\n", {W79, "TILE2"}, ""},
+        {.why = "line of 79 characters",
+         .list = w79 + "\ntile2\n",
+         .entries = {W79, "TILE2"},
+         .failure = ""},
         // The 80th character is an entry of its own.
-        {"line of 80 characters", w79 + "v\n", {W79, "V"}, ""},
-        {"line of 158 characters", w79 + u79 + "\n", {W79, U79}, ""},
-        {"10,000 lines", ten_thousand, fifteen, ""},
+        {.why = "line of 80 characters", .list = w79 + "v\n", .entries = {W79, "V"}, .failure = ""},
+        // Two whole reads of 79, then the line end alone.
+        {.why = "line of 158 characters",
+         .list = w79 + u79 + "\n",
+         .entries = {W79, U79},
+         .failure = ""},
+        // Blank lines take no slot; the 16th name is not read.
+        {.why = "10,000 lines", .list = ten_thousand, .entries = fifteen, .failure = ""},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.why);
@@ -445,7 +483,7 @@ TEST(CombinerFaults, ListFileLines) {
         ts::write_file(workspace.path("group.lst"), c.list);
         const Files before = plain_files(workspace.dir);
 
-        ts::ProgramRun run = ts::run_program(kTiler, {"group.lst", "out"}, workspace.dir);
+        ts::ProgramRun run = ts::run_program(kCombiner, {"group.lst", "out"}, workspace.dir);
 
         EXPECT_EQ(names_of(files_added(workspace.dir, before)), std::set<std::string>{"OUT.HPC"});
         EXPECT_EQ(run.exit_status, c.failure.empty() ? 0 : 1);

@@ -6,9 +6,11 @@
 #include <string>
 #include <vector>
 
+#include "tests/expected_page.h"
+#include "tests/expected_texts.h"
 #include "tests/pty_session.h"
-#include "tests/run_program.h"
 #include "tests/screen.h"
+#include "tests/workspace.h"
 #include "tools/raster_writer.h"
 
 namespace {
@@ -17,47 +19,40 @@ using testing_support::PtySession;
 using testing_support::Screen;
 using testing_support::screen_text;
 
-const std::string kTiler = WEFTTILE_PATH;
-const std::string kFirstPrompt = "Enter input list file.";
-const std::string kSecondPrompt = "Enter output file name (and path).";
+const std::string kCombiner = WEFTTILE_PATH;
+const std::string kFirstPrompt = testing_support::kCombinerAskList;
+const std::string kSecondPrompt = testing_support::kCombinerAskOutput;
 // What wipes the status line: the cursor to row 14, column 5, and 80 blanks.
 const std::string kWipe = "\x1b[14;5H" + std::string(80, ' ');
 
 class CombinerTerminal : public ::testing::Test {
   protected:
-    void SetUp() override { directory_ = testing_support::make_temp_directory(); }
-    void TearDown() override {
-        testing_support::close_session(session_);
-        testing_support::remove_tree(directory_);
-    }
-
     // Writes tile1.hp1 .. tile<count>.hp1 and group.lst naming them.
     void write_tiles_and_list(int count) {
         std::string list;
         for (int i = 1; i <= count; ++i) {
             std::string name = "tile" + std::to_string(i) + ".hp1";
-            testing_support::write_file(
-                directory_ + "/" + name,
-                tools::raster_file_bytes(tools::draw_pattern("rings", 640, 480, i)));
+            testing_support::write_file(workspace_.path(name),
+                                        tools::raster_file_bytes(testing_support::tile_picture(i)));
             list += name + "\n";
         }
-        testing_support::write_file(directory_ + "/group.lst", list);
+        testing_support::write_file(workspace_.path("group.lst"), list);
     }
 
     // Returns the screen as it stood when the transcript had reached `end`.
     Screen screen_until(std::size_t end) const {
         Screen screen = testing_support::blank_screen();
-        testing_support::replay(screen, session_.transcript.substr(0, end));
+        testing_support::replay(screen, session_.out.substr(0, end));
         return screen;
     }
 
-    std::string directory_;
-    PtySession session_;
+    testing_support::Workspace workspace_;
+    PtySession session_;  // ended before the workspace is removed
 };
 
 TEST_F(CombinerTerminal, PromptsThenShowsEachBandOnTheStatusLine) {
     write_tiles_and_list(4);
-    session_ = testing_support::start_on_terminal(kTiler, {}, directory_);
+    session_ = testing_support::start_on_terminal(kCombiner, {}, {.directory = workspace_.dir});
     ASSERT_TRUE(testing_support::wait_for_output(session_, kFirstPrompt + "\r\n ? "));
     Screen help = testing_support::screen_of(session_);
     EXPECT_EQ(screen_text(help, 1, 1, 10), "WEFTTILE  ");
@@ -67,7 +62,7 @@ TEST_F(CombinerTerminal, PromptsThenShowsEachBandOnTheStatusLine) {
     testing_support::type_keys(session_, "group.lst\n");
     ASSERT_TRUE(testing_support::wait_for_output(session_, kSecondPrompt + "\r\n ? "));
     testing_support::type_keys(session_, "mine\n");
-    ASSERT_EQ(testing_support::wait_for_exit(session_), 0) << session_.transcript;
+    ASSERT_EQ(testing_support::wait_for_end(session_), 0) << session_.out;
 
     // Each band's names stand on row 14 from column 5 until they are wiped.
     const std::string bands[] = {
@@ -76,7 +71,7 @@ TEST_F(CombinerTerminal, PromptsThenShowsEachBandOnTheStatusLine) {
     };
     std::size_t from = 0;
     for (const std::string& band : bands) {
-        std::size_t wipe = session_.transcript.find(kWipe, from);
+        std::size_t wipe = session_.out.find(kWipe, from);
         ASSERT_NE(wipe, std::string::npos) << band;
         Screen screen = screen_until(wipe);
         EXPECT_EQ(screen_text(screen, 14, 1, 4), "    ");
@@ -91,20 +86,23 @@ TEST_F(CombinerTerminal, PromptsThenShowsEachBandOnTheStatusLine) {
     EXPECT_EQ(screen_text(last, 4, 1, 30), "    Output file: MINE.HPC     ");
     EXPECT_EQ(screen_text(last, 14, 1, 80), std::string(80, ' '));
     EXPECT_EQ(screen_text(last, 15, 1, 4), "    ");
-    EXPECT_TRUE(testing_support::file_exists(directory_ + "/MINE.HPC"));
+    EXPECT_TRUE(testing_support::file_exists(workspace_.path("MINE.HPC")));
 }
 
 TEST_F(CombinerTerminal, CtrlCAtAPromptEndsWith255AndPutsTheFlagBack) {
     const struct {
-        const char* what;
-        bool isig_before;  // the user's Ctrl-Break setting
-        bool at_second;    // Ctrl-C at the second prompt, else at the first
+        const char* what = "";
+        bool isig_before = false;  // the user's Ctrl-Break setting
+        bool at_second = false;    // Ctrl-C at the second prompt, else at the first
     } cases[] = {
-        {"flag off, first prompt", false, false},
-        {"flag on, second prompt", true, true},
+        // The flag comes back off, though the run turned it on.
+        {.what = "flag off, first prompt", .isig_before = false, .at_second = false},
+        // On stays on, with an answer typed before Ctrl-C.
+        {.what = "flag on, second prompt", .isig_before = true, .at_second = true},
     };
     for (const auto& c : cases) {
-        session_ = testing_support::start_on_terminal(kTiler, {}, directory_, c.isig_before);
+        session_ = testing_support::start_on_terminal(
+            kCombiner, {}, {.directory = workspace_.dir, .isig = c.isig_before});
         ASSERT_TRUE(testing_support::wait_for_output(session_, kFirstPrompt)) << c.what;
         if (c.at_second) {
             testing_support::type_keys(session_, "group.lst\n");
@@ -112,11 +110,11 @@ TEST_F(CombinerTerminal, CtrlCAtAPromptEndsWith255AndPutsTheFlagBack) {
         }
         EXPECT_TRUE(testing_support::terminal_isig(session_)) << c.what << ": on during the run";
         testing_support::type_keys(session_, "\x03");
-        EXPECT_EQ(testing_support::wait_for_exit(session_), 255) << c.what;
+        EXPECT_EQ(testing_support::wait_for_end(session_), 255) << c.what;
         EXPECT_EQ(testing_support::terminal_isig(session_), c.isig_before) << c.what;
-        testing_support::close_session(session_);
+        testing_support::close_child(session_);
     }
-    EXPECT_FALSE(testing_support::file_exists(directory_ + "/WEFTTILE.HPC"));
+    EXPECT_FALSE(testing_support::file_exists(workspace_.path("WEFTTILE.HPC")));
 }
 
 }  // namespace

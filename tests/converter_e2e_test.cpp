@@ -72,9 +72,9 @@ std::string with_dir(std::string text, const std::string& dir) {
 // ---- Raster files and the TIFF files expected of them -------------------
 
 struct RasterFixture {
-    std::string name;  // the file's name on disk
-    tools::Bitmap bitmap;
-    tools::RasterLayout layout = {};
+    std::string name{};  // the file's name on disk
+    tools::Bitmap bitmap{};
+    tools::RasterLayout layout{};
     std::size_t cut = 0;  // bytes cut off the end of the file
 };
 
@@ -88,7 +88,7 @@ void put_raster(const Workspace& workspace, const RasterFixture& fixture) {
 }
 
 void put_raster(const Workspace& workspace, const std::string& name, const tools::Bitmap& bitmap) {
-    put_raster(workspace, RasterFixture{name, bitmap});
+    put_raster(workspace, RasterFixture{.name = name, .bitmap = bitmap});
 }
 
 // Returns, for each row, how many of its width / 8 data bytes the raster
@@ -198,7 +198,7 @@ std::string expected_tiff(const RasterFixture& fixture) {
 
 // Returns the expected output of a raster file made from `bitmap` alone.
 std::string expected_tiff(const tools::Bitmap& bitmap) {
-    return expected_tiff(RasterFixture{"", bitmap});
+    return expected_tiff(RasterFixture{.bitmap = bitmap});
 }
 
 tools::RasterLayout at_resolution(const std::string& resolution) {
@@ -216,35 +216,48 @@ tools::RasterLayout rows_written(int rows) {
 // ---- One file -----------------------------------------------------------
 
 struct OneFileCase {
-    const char* why;
-    RasterFixture raster;
-    std::string output;  // the expected output file's name
+    const char* why = "";
+    RasterFixture raster{};
+    std::string output{};  // the expected output file's name
 };
 
 std::vector<OneFileCase> one_file_cases() {
     return {
         // The size of the .HP1 kind; the arrow shows any flip or shift.
-        {"640 x 480", {"plot.hp1", tools::draw_pattern("arrow", 640, 480, 1)}, "plot.tf1"},
+        {.why = "640 x 480",
+         .raster = {.name = "plot.hp1", .bitmap = tools::draw_pattern("arrow", 640, 480, 1)},
+         .output = "plot.tf1"},
         // Rows of 80 data bytes go out as 81 bytes, the last one white.
-        {"width not a multiple of 8",
-         {"pad.hp3", tools::draw_pattern("stripes", 644, 50, 2)},
-         "pad.TFP"},
-        // Rows of 1249 data bytes, far longer than a 300-byte row buffer.
-        {"width 9999", {"wide.hp3", tools::draw_pattern("rings", 9999, 20)}, "wide.TFP"},
+        {.why = "width not a multiple of 8",
+         .raster = {.name = "pad.hp3", .bitmap = tools::draw_pattern("stripes", 644, 50, 2)},
+         .output = "pad.TFP"},
+        // Rows of 1249 data bytes, far longer than the 300-byte row buffer of
+        // MS-DOS days.
+        {.why = "width 9999",
+         .raster = {.name = "wide.hp3", .bitmap = tools::draw_pattern("rings", 9999, 20)},
+         .output = "wide.TFP"},
         // Both resolution fields of the TIFF header hold 150 / 1.
-        {"1280 wide at 150 dpi",
-         {"half.hp2", tools::draw_pattern("checker", 1280, 32, 3), at_resolution("150")},
-         "half.tf2"},
+        {.why = "1280 wide at 150 dpi",
+         .raster = {.name = "half.hp2",
+                    .bitmap = tools::draw_pattern("checker", 1280, 32, 3),
+                    .layout = at_resolution("150")},
+         .output = "half.tf2"},
         // The file holds 10 of the 40 rows its header announces.
-        {"short file",
-         {"short.hp1", tools::draw_pattern("disc", 640, 40, 4), rows_written(10)},
-         "short.tf1"},
+        {.why = "short file",
+         .raster = {.name = "short.hp1",
+                    .bitmap = tools::draw_pattern("disc", 640, 40, 4),
+                    .layout = rows_written(10)},
+         .output = "short.tf1"},
         // The last row record lacks its last 30 data bytes.
-        {"file ends inside a row",
-         {"cut.hp1", tools::draw_pattern("checker", 640, 20, 5), {}, 30},
-         "cut.tf1"},
+        {.why = "file ends inside a row",
+         .raster = {.name = "cut.hp1",
+                    .bitmap = tools::draw_pattern("checker", 640, 20, 5),
+                    .cut = 30},
+         .output = "cut.tf1"},
         // Neither 640 nor 1280 wide, and not wider than high.
-        {"taller than wide", {"tall.hp3", tools::draw_pattern("arrow", 200, 360, 6)}, "tall.TFL"},
+        {.why = "taller than wide",
+         .raster = {.name = "tall.hp3", .bitmap = tools::draw_pattern("arrow", 200, 360, 6)},
+         .output = "tall.TFL"},
     };
 }
 
@@ -310,8 +323,9 @@ TEST(ConverterEndToEnd, TiffInfoReadsTheHeader) {
         GTEST_SKIP() << "tiffinfo (libtiff tools) is not installed: TIFF header not read back";
     }
     Workspace workspace;
-    put_raster(workspace,
-               {"half.hp2", tools::draw_pattern("disc", 1280, 24), at_resolution("150")});
+    put_raster(workspace, {.name = "half.hp2",
+                           .bitmap = tools::draw_pattern("disc", 1280, 24),
+                           .layout = at_resolution("150")});
     ASSERT_EQ(run_in(workspace, {"half.hp2"}).exit_status, 0);
     ts::ProgramRun info = ts::run_program("tiffinfo", {"half.tf2"}, workspace.dir);
     ASSERT_EQ(info.exit_status, 0) << info.err;
@@ -327,24 +341,51 @@ TEST(ConverterEndToEnd, InputNamesAndOutputPaths) {
     // The raster file is MyPlot.Hp1, in the current directory and in In/; a
     // name given on the command line is lowercased, then found case-blind.
     struct Case {
-        const char* why;
-        std::vector<std::string> arguments;  // "{dir}" stands for the directory
-        std::string status_name;             // the name on the status line
-        std::string output;                  // where the output must appear
+        const char* why = "";
+        std::vector<std::string> arguments{};  // "{dir}" stands for the directory
+        std::string status_name{};             // the name on the status line
+        std::string output{};                  // where the output must appear
     } cases[] = {
         // No output path: the current directory.
-        {"upper-case name, no path", {"MYPLOT.HP1"}, "myplot.hp1", "myplot.tf1"},
+        {.why = "upper-case name, no path",
+         .arguments = {"MYPLOT.HP1"},
+         .status_name = "myplot.hp1",
+         .output = "myplot.tf1"},
         // "." is the current directory too.
-        {"dot", {"myplot.hp1", "."}, "myplot.hp1", "myplot.tf1"},
+        {.why = "dot",
+         .arguments = {"myplot.hp1", "."},
+         .status_name = "myplot.hp1",
+         .output = "myplot.tf1"},
         // A directory without a separator at its end gets one.
-        {"directory", {"myplot.hp1", "out"}, "myplot.hp1", "out/myplot.tf1"},
-        {"directory and slash", {"myplot.hp1", "out/"}, "myplot.hp1", "out/myplot.tf1"},
-        {"directory and backslash", {"myplot.hp1", "out\\"}, "myplot.hp1", "out/myplot.tf1"},
+        {.why = "directory",
+         .arguments = {"myplot.hp1", "out"},
+         .status_name = "myplot.hp1",
+         .output = "out/myplot.tf1"},
+        // A slash at the end is kept, not doubled.
+        {.why = "directory and slash",
+         .arguments = {"myplot.hp1", "out/"},
+         .status_name = "myplot.hp1",
+         .output = "out/myplot.tf1"},
+        // A backslash at the end separates as a slash does.
+        {.why = "directory and backslash",
+         .arguments = {"myplot.hp1", "out\\"},
+         .status_name = "myplot.hp1",
+         .output = "out/myplot.tf1"},
         // Backslash separators, directories found case-blind.
-        {"nested, other case", {"myplot.hp1", "OUT\\Sub"}, "myplot.hp1", "out/sub/myplot.tf1"},
-        {"absolute path", {"myplot.hp1", "{dir}/out"}, "myplot.hp1", "out/myplot.tf1"},
+        {.why = "nested, other case",
+         .arguments = {"myplot.hp1", "OUT\\Sub"},
+         .status_name = "myplot.hp1",
+         .output = "out/sub/myplot.tf1"},
+        // An absolute output path is taken as it is.
+        {.why = "absolute path",
+         .arguments = {"myplot.hp1", "{dir}/out"},
+         .status_name = "myplot.hp1",
+         .output = "out/myplot.tf1"},
         // The base name is what follows the last separator, up to its dot.
-        {"input in a directory", {"IN\\MYPLOT.HP1"}, "in\\myplot.hp1", "myplot.tf1"},
+        {.why = "input in a directory",
+         .arguments = {"IN\\MYPLOT.HP1"},
+         .status_name = "in\\myplot.hp1",
+         .output = "myplot.tf1"},
     };
     const tools::Bitmap picture = tools::draw_pattern("number", 640, 20, 7);
     for (const Case& c : cases) {
@@ -378,38 +419,92 @@ TEST(ConverterEndToEnd, InputNamesAndOutputPaths) {
 // output name. Only the first 15 lines are read.
 TEST(ConverterEndToEnd, ListOfFifteen) {
     struct Entry {
-        std::string line;  // as written in the list
-        std::string file;  // the raster file on disk
-        tools::Bitmap picture;
-        std::string output;  // its output in out/, empty when none
+        std::string line{};  // as written in the list
+        std::string file{};  // the raster file on disk
+        tools::Bitmap picture{};
+        std::string output{};  // its output in out/, empty when none
     };
     const std::vector<Entry> entries = {
-        {"a1.hp1", "a1.hp1", tools::draw_pattern("arrow", 640, 48, 1), "a1.tf1"},
-        // A list entry keeps its case; the extension is by width.
-        {"B2.HP2", "B2.HP2", tools::draw_pattern("stripes", 1280, 24, 2), "B2.tf2"},
-        // Wider than high: .TFP.
-        {"sub\\c3.hp3", "sub/c3.hp3", tools::draw_pattern("checker", 2400, 16, 3), "c3.TFP"},
+        // A plain 640-dot file: .tf1.
+        {.line = "a1.hp1",
+         .file = "a1.hp1",
+         .picture = tools::draw_pattern("arrow", 640, 48, 1),
+         .output = "a1.tf1"},
+        // A list entry keeps its case; the extension is by width: 1280 gives .tf2.
+        {.line = "B2.HP2",
+         .file = "B2.HP2",
+         .picture = tools::draw_pattern("stripes", 1280, 24, 2),
+         .output = "B2.tf2"},
+        // Wider than high: .TFP; a backslash separates the directory.
+        {.line = "sub\\c3.hp3",
+         .file = "sub/c3.hp3",
+         .picture = tools::draw_pattern("checker", 2400, 16, 3),
+         .output = "c3.TFP"},
         // Higher than wide: .TFL.
-        {"sub/D4.hp3", "sub/D4.hp3", tools::draw_pattern("disc", 24, 40), "D4.TFL"},
+        {.line = "sub/D4.hp3",
+         .file = "sub/D4.hp3",
+         .picture = tools::draw_pattern("disc", 24, 40),
+         .output = "D4.TFL"},
         // Square, and a name without a dot.
-        {"e5", "e5", tools::draw_pattern("rings", 32, 32), "e5.TFL"},
+        {.line = "e5",
+         .file = "e5",
+         .picture = tools::draw_pattern("rings", 32, 32),
+         .output = "e5.TFL"},
         // The base name ends at the first dot.
-        {"f6.v1.hp1", "f6.v1.hp1", tools::draw_pattern("arrow", 640, 8), "f6.tf1"},
+        {.line = "f6.v1.hp1",
+         .file = "f6.v1.hp1",
+         .picture = tools::draw_pattern("arrow", 640, 8),
+         .output = "f6.tf1"},
         // A directory found case-blind.
-        {"SUB\\g7.hp1", "sub/g7.hp1", tools::draw_pattern("number", 640, 16, 7), "g7.tf1"},
+        {.line = "SUB\\g7.hp1",
+         .file = "sub/g7.hp1",
+         .picture = tools::draw_pattern("number", 640, 16, 7),
+         .output = "g7.tf1"},
         // A file found case-blind; the output is named as the entry is.
-        {"h8.HP1", "H8.hp1", tools::draw_pattern("disc", 640, 16, 8), "h8.tf1"},
-        {"i9.hp2", "i9.hp2", tools::draw_pattern("checker", 1280, 8), "i9.tf2"},
+        {.line = "h8.HP1",
+         .file = "H8.hp1",
+         .picture = tools::draw_pattern("disc", 640, 16, 8),
+         .output = "h8.tf1"},
+        // A 1280-dot file of 8 rows: .tf2 whatever the height.
+        {.line = "i9.hp2",
+         .file = "i9.hp2",
+         .picture = tools::draw_pattern("checker", 1280, 8),
+         .output = "i9.tf2"},
         // 640 wide decides before the height does.
-        {"j10.hp1", "j10.hp1", tools::draw_pattern("rings", 640, 700, 10), "j10.tf1"},
-        {"k11.hp3", "k11.hp3", tools::draw_pattern("stripes", 48, 40), "k11.TFP"},
-        {"l12.hp3", "l12.hp3", tools::draw_pattern("arrow", 80, 80), "l12.TFL"},
+        {.line = "j10.hp1",
+         .file = "j10.hp1",
+         .picture = tools::draw_pattern("rings", 640, 700, 10),
+         .output = "j10.tf1"},
+        // A small file wider than high: .TFP.
+        {.line = "k11.hp3",
+         .file = "k11.hp3",
+         .picture = tools::draw_pattern("stripes", 48, 40),
+         .output = "k11.TFP"},
+        // A small square file: .TFL.
+        {.line = "l12.hp3",
+         .file = "l12.hp3",
+         .picture = tools::draw_pattern("arrow", 80, 80),
+         .output = "l12.TFL"},
         // Two entries with one output name: the later one's picture stays.
-        {"dup.hp1", "dup.hp1", tools::draw_pattern("rings", 640, 16, 13), ""},
-        {"sub\\dup.hp1", "sub/dup.hp1", tools::draw_pattern("arrow", 640, 16, 14), "dup.tf1"},
-        {".\\m15.hp1", "m15.hp1", tools::draw_pattern("checker", 640, 16, 15), "m15.tf1"},
+        {.line = "dup.hp1",
+         .file = "dup.hp1",
+         .picture = tools::draw_pattern("rings", 640, 16, 13),
+         .output = ""},
+        // The later entry of the two, in a directory.
+        {.line = "sub\\dup.hp1",
+         .file = "sub/dup.hp1",
+         .picture = tools::draw_pattern("arrow", 640, 16, 14),
+         .output = "dup.tf1"},
+        // The 15th line, through the current directory: the last one read.
+        {.line = ".\\m15.hp1",
+         .file = "m15.hp1",
+         .picture = tools::draw_pattern("checker", 640, 16, 15),
+         .output = "m15.tf1"},
         // The 16th line is not read.
-        {"n16.hp1", "n16.hp1", tools::draw_pattern("disc", 640, 16, 16), ""},
+        {.line = "n16.hp1",
+         .file = "n16.hp1",
+         .picture = tools::draw_pattern("disc", 640, 16, 16),
+         .output = ""},
     };
     Workspace workspace;
     workspace.make_directory("out");
@@ -453,68 +548,89 @@ TEST(ConverterEndToEnd, ListFileRules) {
     const std::string q21 = std::string(17, 'q') + ".hp1";  // 21 characters
     const std::string not_raster = "\n\nInput file  bad.hp1  was not created by KD for HP\n";
     struct Case {
-        const char* why;
-        std::string list;                    // the list file's bytes
-        std::vector<std::string> entries;    // the entries it yields, echoed
-        std::vector<std::string> converted;  // the entries converted, in order
-        std::string ending;                  // printed after the conversions
-        int exit_status;
+        const char* why = "";
+        std::string list{};                    // the list file's bytes
+        std::vector<std::string> entries{};    // the entries it yields, echoed
+        std::vector<std::string> converted{};  // the entries converted, in order
+        std::string ending{};                  // printed after the conversions
+        int exit_status = 0;
         std::string list_name = "rules.lst";
         std::string argument = "rules.lst";
     } cases[] = {
         // CR before LF is dropped; a last line needs no line end.
-        {"CRLF", "a.hp1\r\nb.hp1", {"a.hp1", "b.hp1"}, {"a.hp1", "b.hp1"}, "\n", 0},
+        {.why = "CRLF",
+         .list = "a.hp1\r\nb.hp1",
+         .entries = {"a.hp1", "b.hp1"},
+         .converted = {"a.hp1", "b.hp1"},
+         .ending = "\n",
+         .exit_status = 0},
         // The byte 1A ends the list.
-        {"1A",
-         "a.hp1\n\x1a"
-         "b.hp1\n",
-         {"a.hp1"},
-         {"a.hp1"},
-         "\n",
-         0},
+        {.why = "1A",
+         .list = "a.hp1\n\x1a"
+                 "b.hp1\n",
+         .entries = {"a.hp1"},
+         .converted = {"a.hp1"},
+         .ending = "\n",
+         .exit_status = 0},
         // A blank line is an empty name, which cannot be opened; the file
         // before it is converted, the one after it is not.
-        {"blank line",
-         "a.hp1\n\nb.hp1\n",
-         {"a.hp1", "", "b.hp1"},
-         {"a.hp1"},
-         "\n\nCannot open file \n",
-         1},
+        {.why = "blank line",
+         .list = "a.hp1\n\nb.hp1\n",
+         .entries = {"a.hp1", "", "b.hp1"},
+         .converted = {"a.hp1"},
+         .ending = "\n\nCannot open file \n",
+         .exit_status = 1},
         // Names are read 79 characters at a time: a 100-character line gives two.
-        {"100-character line", p79 + q21 + "\n", {p79, q21}, {p79, q21}, "\n", 0},
+        {.why = "100-character line",
+         .list = p79 + q21 + "\n",
+         .entries = {p79, q21},
+         .converted = {p79, q21},
+         .ending = "\n",
+         .exit_status = 0},
         // A line of exactly 79 characters leaves its line end as an empty entry.
-        {"79-character line",
-         p79 + "\nb.hp1\n",
-         {p79, "", "b.hp1"},
-         {p79},
-         "\n\nCannot open file \n",
-         1},
+        {.why = "79-character line",
+         .list = p79 + "\nb.hp1\n",
+         .entries = {p79, "", "b.hp1"},
+         .converted = {p79},
+         .ending = "\n\nCannot open file \n",
+         .exit_status = 1},
         // Nothing to echo or convert: just the final line end.
-        {"empty list", "", {}, {}, "\n", 0},
+        {.why = "empty list",
+         .list = "",
+         .entries = {},
+         .converted = {},
+         .ending = "\n",
+         .exit_status = 0},
         // Blanks belong to the name.
-        {"trailing blank", "a.hp1 \n", {"a.hp1 "}, {}, "\n\nCannot open file a.hp1 \n", 1},
+        {.why = "trailing blank",
+         .list = "a.hp1 \n",
+         .entries = {"a.hp1 "},
+         .converted = {},
+         .ending = "\n\nCannot open file a.hp1 \n",
+         .exit_status = 1},
         // A rejected file ends the run: earlier outputs stay, later files wait.
-        {"rejected mid-list",
-         "a.hp1\nbad.hp1\nb.hp1\n",
-         {"a.hp1", "bad.hp1", "b.hp1"},
-         {"a.hp1"},
-         status_text("bad.hp1", 0) + not_raster,
-         1},
-        {"missing mid-list",
-         "a.hp1\nnone.hp1\nb.hp1\n",
-         {"a.hp1", "none.hp1", "b.hp1"},
-         {"a.hp1"},
-         "\n\nCannot open file none.hp1\n",
-         1},
+        {.why = "rejected mid-list",
+         .list = "a.hp1\nbad.hp1\nb.hp1\n",
+         .entries = {"a.hp1", "bad.hp1", "b.hp1"},
+         .converted = {"a.hp1"},
+         .ending = status_text("bad.hp1", 0) + not_raster,
+         .exit_status = 1},
+        // So does a missing one.
+        {.why = "missing mid-list",
+         .list = "a.hp1\nnone.hp1\nb.hp1\n",
+         .entries = {"a.hp1", "none.hp1", "b.hp1"},
+         .converted = {"a.hp1"},
+         .ending = "\n\nCannot open file none.hp1\n",
+         .exit_status = 1},
         // ".lst" anywhere in the lowercased name makes a list.
-        {".lst inside the name",
-         "b.hp1\n",
-         {"b.hp1"},
-         {"b.hp1"},
-         "\n",
-         0,
-         "old.lst.hp1",
-         "OLD.LST.HP1"},
+        {.why = ".lst inside the name",
+         .list = "b.hp1\n",
+         .entries = {"b.hp1"},
+         .converted = {"b.hp1"},
+         .ending = "\n",
+         .exit_status = 0,
+         .list_name = "old.lst.hp1",
+         .argument = "OLD.LST.HP1"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.why);
@@ -530,7 +646,9 @@ TEST(ConverterEndToEnd, ListFileRules) {
             "&l1E"
             "\x1b"
             "*p";  // top margin 1, not 0
-        put_raster(workspace, {"bad.hp1", tools::draw_pattern("disc", 640, 16), wrong_tag});
+        put_raster(workspace, {.name = "bad.hp1",
+                               .bitmap = tools::draw_pattern("disc", 640, 16),
+                               .layout = wrong_tag});
         ts::write_file(workspace.path(c.list_name), c.list);
         const auto before = files_under(workspace.dir);
 
@@ -564,8 +682,8 @@ const std::string kHelpAfterBanner =
     "RAM disk is excellent if it has adequate space, eg.  D:\\TIFFDIR.\n\n"
     "The input file and output path could have been given on the command line, eg.\n\n"
     "    WEFTCONV  GROUP.LST  D:\\TIFFDIR\n\n";
-const std::string kAskInput = "Enter input file.\n ? ";
-const std::string kAskPath = "\n\nEnter output path (or  .  for current directory).\n ? ";
+const std::string kAskInput = ts::kConverterAskInput + "\n ? ";
+const std::string kAskPath = "\n\n" + ts::kConverterAskPath + "\n ? ";
 
 // Splits the output of a run without arguments into its banner line and the
 // rest; the banner is the first line and is followed by a blank line.
@@ -580,178 +698,198 @@ std::string after_banner(const std::string& out) {
 TEST(ConverterEndToEnd, MessagesAndExitStatuses) {
     const tools::Bitmap picture = tools::draw_pattern("arrow", 640, 16, 1);
     using Setup = void (*)(const Workspace&, const tools::Bitmap&);
+    const Setup nothing = [](const Workspace&, const tools::Bitmap&) {};
     struct Case {
-        const char* why;
-        Setup setup;
-        std::vector<std::string> arguments;  // none: the answers below are read
-        std::string answers;                 // standard input
-        std::string out;                     // "{dir}": the directory's absolute path
-        std::string err;
-        int exit_status;
-        std::set<std::string> outputs;  // new files after the run
+        const char* why = "";
+        Setup setup = nullptr;
+        std::vector<std::string> arguments{};  // none: the answers below are read
+        std::string answers{};                 // standard input
+        std::string out{};                     // "{dir}": the directory's absolute path
+        std::string err{};
+        int exit_status = 0;
+        std::set<std::string> outputs{};  // new files after the run
     } cases[] = {
         // The list name is reported lowercased.
-        {"list file missing",
-         [](const Workspace&, const tools::Bitmap&) {},
-         {"Missing.LST"},
-         "",
-         "\n\nCannot open file missing.lst\n",
-         "",
-         1,
-         {}},
-        {"raster file missing",
-         [](const Workspace&, const tools::Bitmap&) {},
-         {"NoThere.HP1"},
-         "",
-         "\n\nCannot open file nothere.hp1\n",
-         "",
-         1,
-         {}},
+        {.why = "list file missing",
+         .setup = nothing,
+         .arguments = {"Missing.LST"},
+         .answers = "",
+         .out = "\n\nCannot open file missing.lst\n",
+         .err = "",
+         .exit_status = 1,
+         .outputs = {}},
+        // So is the raster file's name.
+        {.why = "raster file missing",
+         .setup = nothing,
+         .arguments = {"NoThere.HP1"},
+         .answers = "",
+         .out = "\n\nCannot open file nothere.hp1\n",
+         .err = "",
+         .exit_status = 1,
+         .outputs = {}},
         // Field 1 must be exactly ESC E ESC &l0E ESC *p.
-        {"header with a wrong tag",
-         [](const Workspace& w, const tools::Bitmap& b) {
-             tools::RasterLayout layout;
-             layout.tag =
-                 "\x1b"
-                 "E"
-                 "\x1b"
-                 "&l0E"
-                 "\x1b"
-                 "*P";
-             put_raster(w, {"bad.hp1", b, layout});
-         },
-         {"bad.hp1"},
-         "",
-         status_text("bad.hp1", 0) + "\n\nInput file  bad.hp1  was not created by KD for HP\n",
-         "",
-         1,
-         {}},
+        {.why = "header with a wrong tag",
+         .setup =
+             [](const Workspace& w, const tools::Bitmap& b) {
+                 tools::RasterLayout layout;
+                 layout.tag =
+                     "\x1b"
+                     "E"
+                     "\x1b"
+                     "&l0E"
+                     "\x1b"
+                     "*P";
+                 put_raster(w, {.name = "bad.hp1", .bitmap = b, .layout = layout});
+             },
+         .arguments = {"bad.hp1"},
+         .answers = "",
+         .out =
+             status_text("bad.hp1", 0) + "\n\nInput file  bad.hp1  was not created by KD for HP\n",
+         .err = "",
+         .exit_status = 1,
+         .outputs = {}},
         // The file ends before the header's last field.
-        {"header cut short",
-         [](const Workspace& w, const tools::Bitmap& b) {
-             std::string bytes = tools::raster_file_bytes(b);
-             ts::write_file(w.path("bad.hp1"), bytes.substr(0, 40));
-         },
-         {"bad.hp1"},
-         "",
-         status_text("bad.hp1", 0) + "\n\nInput file  bad.hp1  was not created by KD for HP\n",
-         "",
-         1,
-         {}},
-        {"negative width",
-         [](const Workspace& w, const tools::Bitmap& b) {
-             tools::RasterLayout layout;
-             layout.width_text = "-640";
-             put_raster(w, {"neg.hp1", b, layout});
-         },
-         {"neg.hp1"},
-         "",
-         status_text("neg.hp1", 0) + "\n\nInput file  neg.hp1  has a negative size  -640 x 16\n",
-         "",
-         1,
-         {}},
-        {"negative height",
-         [](const Workspace& w, const tools::Bitmap& b) {
-             tools::RasterLayout layout;
-             layout.height_text = "-016";
-             put_raster(w, {"neg.hp1", b, layout});
-         },
-         {"neg.hp1"},
-         "",
-         status_text("neg.hp1", 0) + "\n\nInput file  neg.hp1  has a negative size  640 x -16\n",
-         "",
-         1,
-         {}},
+        {.why = "header cut short",
+         .setup =
+             [](const Workspace& w, const tools::Bitmap& b) {
+                 std::string bytes = tools::raster_file_bytes(b);
+                 ts::write_file(w.path("bad.hp1"), bytes.substr(0, 40));
+             },
+         .arguments = {"bad.hp1"},
+         .answers = "",
+         .out =
+             status_text("bad.hp1", 0) + "\n\nInput file  bad.hp1  was not created by KD for HP\n",
+         .err = "",
+         .exit_status = 1,
+         .outputs = {}},
+        // A negative width is refused, and shown as the header gives it.
+        {.why = "negative width",
+         .setup =
+             [](const Workspace& w, const tools::Bitmap& b) {
+                 tools::RasterLayout layout;
+                 layout.width_text = "-640";
+                 put_raster(w, {.name = "neg.hp1", .bitmap = b, .layout = layout});
+             },
+         .arguments = {"neg.hp1"},
+         .answers = "",
+         .out = status_text("neg.hp1", 0) +
+                "\n\nInput file  neg.hp1  has a negative size  -640 x 16\n",
+         .err = "",
+         .exit_status = 1,
+         .outputs = {}},
+        // So is a negative height.
+        {.why = "negative height",
+         .setup =
+             [](const Workspace& w, const tools::Bitmap& b) {
+                 tools::RasterLayout layout;
+                 layout.height_text = "-016";
+                 put_raster(w, {.name = "neg.hp1", .bitmap = b, .layout = layout});
+             },
+         .arguments = {"neg.hp1"},
+         .answers = "",
+         .out = status_text("neg.hp1", 0) +
+                "\n\nInput file  neg.hp1  has a negative size  640 x -16\n",
+         .err = "",
+         .exit_status = 1,
+         .outputs = {}},
         // The output directory does not exist: the whole output name is shown.
-        {"output directory missing",
-         [](const Workspace& w, const tools::Bitmap& b) { put_raster(w, "plot.hp1", b); },
-         {"plot.hp1", "nodir"},
-         "",
-         status_text("plot.hp1", 0) + "\n\nCannot open file nodir/plot.tf1\n",
-         "",
-         1,
-         {}},
+        {.why = "output directory missing",
+         .setup = [](const Workspace& w, const tools::Bitmap& b) { put_raster(w, "plot.hp1", b); },
+         .arguments = {"plot.hp1", "nodir"},
+         .answers = "",
+         .out = status_text("plot.hp1", 0) + "\n\nCannot open file nodir/plot.tf1\n",
+         .err = "",
+         .exit_status = 1,
+         .outputs = {}},
         // No output path: the absolute current directory and a slash.
-        {"output name taken by a directory",
-         [](const Workspace& w, const tools::Bitmap& b) {
-             put_raster(w, "plot.hp1", b);
-             w.make_directory("plot.tf1");
-         },
-         {"plot.hp1"},
-         "",
-         status_text("plot.hp1", 0) + "\n\nCannot open file {dir}/plot.tf1\n",
-         "",
-         1,
-         {}},
+        {.why = "output name taken by a directory",
+         .setup =
+             [](const Workspace& w, const tools::Bitmap& b) {
+                 put_raster(w, "plot.hp1", b);
+                 w.make_directory("plot.tf1");
+             },
+         .arguments = {"plot.hp1"},
+         .answers = "",
+         .out = status_text("plot.hp1", 0) + "\n\nCannot open file {dir}/plot.tf1\n",
+         .err = "",
+         .exit_status = 1,
+         .outputs = {}},
         // A raster file named like its own output is not overwritten.
-        {"output is the input",
-         [](const Workspace& w, const tools::Bitmap& b) { put_raster(w, "same.tf1", b); },
-         {"same.tf1"},
-         "",
-         status_text("same.tf1", 0) + "\n\nOutput file  {dir}/same.tf1  is the input file itself\n",
-         "",
-         1,
-         {}},
-        {"output is the input, by a relative path",
-         [](const Workspace& w, const tools::Bitmap& b) { put_raster(w, "same.tf1", b); },
-         {"SAME.TF1", "."},
-         "",
-         status_text("same.tf1", 0) + "\n\nOutput file  ./same.tf1  is the input file itself\n",
-         "",
-         1,
-         {}},
+        {.why = "output is the input",
+         .setup = [](const Workspace& w, const tools::Bitmap& b) { put_raster(w, "same.tf1", b); },
+         .arguments = {"same.tf1"},
+         .answers = "",
+         .out = status_text("same.tf1", 0) +
+                "\n\nOutput file  {dir}/same.tf1  is the input file itself\n",
+         .err = "",
+         .exit_status = 1,
+         .outputs = {}},
+        // Nor when it is named by another spelling and a relative path.
+        {.why = "output is the input, by a relative path",
+         .setup = [](const Workspace& w, const tools::Bitmap& b) { put_raster(w, "same.tf1", b); },
+         .arguments = {"SAME.TF1", "."},
+         .answers = "",
+         .out =
+             status_text("same.tf1", 0) + "\n\nOutput file  ./same.tf1  is the input file itself\n",
+         .err = "",
+         .exit_status = 1,
+         .outputs = {}},
         // A write that fails is reported on standard error, when the file is
         // closed at the latest.
-        {"output cannot be written",
-         [](const Workspace& w, const tools::Bitmap& b) {
-             put_raster(w, "plot.hp1", b);
-             w.make_directory("out");
-             fs::create_symlink("/dev/full", w.path("out/plot.tf1"));
-         },
-         {"plot.hp1", "out"},
-         "",
-         status_text("plot.hp1", 16),
-         std::string("\n\n*** Output file : ") + std::strerror(ENOSPC) + "\n",
-         1,
-         {}},
+        {.why = "output cannot be written",
+         .setup =
+             [](const Workspace& w, const tools::Bitmap& b) {
+                 put_raster(w, "plot.hp1", b);
+                 w.make_directory("out");
+                 fs::create_symlink("/dev/full", w.path("out/plot.tf1"));
+             },
+         .arguments = {"plot.hp1", "out"},
+         .answers = "",
+         .out = status_text("plot.hp1", 16),
+         .err = std::string("\n\n*** Output file : ") + std::strerror(ENOSPC) + "\n",
+         .exit_status = 1,
+         .outputs = {}},
         // Standard input ends at a prompt, before any answer.
-        {"no answer to the first prompt",
-         [](const Workspace&, const tools::Bitmap&) {},
-         {},
-         "",
-         kHelpAfterBanner + kAskInput + "\n\nNo answer: the input has ended\n",
-         "",
-         1,
-         {}},
-        {"no answer to the second prompt",
-         [](const Workspace&, const tools::Bitmap&) {},
-         {},
-         "plot.hp1\n",
-         kHelpAfterBanner + kAskInput + kAskPath + "\n\nNo answer: the input has ended\n",
-         "",
-         1,
-         {}},
+        {.why = "no answer to the first prompt",
+         .setup = nothing,
+         .arguments = {},
+         .answers = "",
+         .out = kHelpAfterBanner + kAskInput + ts::kNoAnswer,
+         .err = "",
+         .exit_status = 1,
+         .outputs = {}},
+        // Or at the second one, after the first answer.
+        {.why = "no answer to the second prompt",
+         .setup = nothing,
+         .arguments = {},
+         .answers = "plot.hp1\n",
+         .out = kHelpAfterBanner + kAskInput + kAskPath + ts::kNoAnswer,
+         .err = "",
+         .exit_status = 1,
+         .outputs = {}},
         // Answers are whole lines; the input name is lowercased, and an empty
         // path is the current directory.
-        {"answers",
-         [](const Workspace& w, const tools::Bitmap& b) { put_raster(w, "plot.hp1", b); },
-         {},
-         "PLOT.HP1\n\n",
-         kHelpAfterBanner + kAskInput + kAskPath + status_text("plot.hp1", 16) + "\n",
-         "",
-         0,
-         {"plot.tf1"}},
-        {"answers with a path",
-         [](const Workspace& w, const tools::Bitmap& b) {
-             put_raster(w, "plot.hp1", b);
-             w.make_directory("out");
-         },
-         {},
-         "plot.hp1\nout\n",
-         kHelpAfterBanner + kAskInput + kAskPath + status_text("plot.hp1", 16) + "\n",
-         "",
-         0,
-         {"out/plot.tf1"}},
+        {.why = "answers",
+         .setup = [](const Workspace& w, const tools::Bitmap& b) { put_raster(w, "plot.hp1", b); },
+         .arguments = {},
+         .answers = "PLOT.HP1\n\n",
+         .out = kHelpAfterBanner + kAskInput + kAskPath + status_text("plot.hp1", 16) + "\n",
+         .err = "",
+         .exit_status = 0,
+         .outputs = {"plot.tf1"}},
+        // A path answered at the second prompt takes the output.
+        {.why = "answers with a path",
+         .setup =
+             [](const Workspace& w, const tools::Bitmap& b) {
+                 put_raster(w, "plot.hp1", b);
+                 w.make_directory("out");
+             },
+         .arguments = {},
+         .answers = "plot.hp1\nout\n",
+         .out = kHelpAfterBanner + kAskInput + kAskPath + status_text("plot.hp1", 16) + "\n",
+         .err = "",
+         .exit_status = 0,
+         .outputs = {"out/plot.tf1"}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.why);

@@ -115,27 +115,55 @@ TEST(ConverterFaults, ReportsAFullOutputDevice) {
                                      status_text("first.hp1", 16) + status_text("tall.hp1", 2000) +
                                      "\n";
     struct Case {
-        const char* why;
-        std::string full_link;  // the output made a link to /dev/full, if any
-        std::size_t limit;      // the file size limit, 0 for none
-        int complete;           // outputs that are complete, in list order
-        int error;              // the error of the failed write; 0: none fails
+        const char* why = "";
+        std::string full_link{};  // the output made a link to /dev/full, if any
+        std::size_t limit = 0;    // the file size limit, 0 for none
+        int complete = 0;         // outputs that are complete, in list order
+        int error = 0;            // the error of the failed write; 0: none fails
     } cases[] = {
         // Nothing can be written: the small file waits in the buffer and
         // fails as it is closed.
-        {"/dev/full for the first file", "out/first.tf1", 0, 0, ENOSPC},
+        {.why = "/dev/full for the first file",
+         .full_link = "out/first.tf1",
+         .limit = 0,
+         .complete = 0,
+         .error = ENOSPC},
         // The first output is complete; the second fails in its rows.
-        {"/dev/full for the second file", "out/tall.tf1", 0, 1, ENOSPC},
+        {.why = "/dev/full for the second file",
+         .full_link = "out/tall.tf1",
+         .limit = 0,
+         .complete = 1,
+         .error = ENOSPC},
         // The first file fails within its 210-byte header.
-        {"limit inside the TIFF header", "", 100, 0, EFBIG},
+        {.why = "limit inside the TIFF header",
+         .full_link = "",
+         .limit = 100,
+         .complete = 0,
+         .error = EFBIG},
         // The first file lacks its last byte, which fails as it is closed.
-        {"limit one byte short of the first file", "", 1489, 0, EFBIG},
+        {.why = "limit one byte short of the first file",
+         .full_link = "",
+         .limit = 1489,
+         .complete = 0,
+         .error = EFBIG},
         // The first file fits; the second fails in the middle of its rows.
-        {"limit in the rows of the second file", "", 100000, 1, EFBIG},
+        {.why = "limit in the rows of the second file",
+         .full_link = "",
+         .limit = 100000,
+         .complete = 1,
+         .error = EFBIG},
         // The second file lacks its last byte.
-        {"limit one byte short of the second file", "", kTallTiffBytes - 1, 1, EFBIG},
+        {.why = "limit one byte short of the second file",
+         .full_link = "",
+         .limit = kTallTiffBytes - 1,
+         .complete = 1,
+         .error = EFBIG},
         // Both files fit: nothing fails, so the limit alone is no fault.
-        {"limit of exactly the larger file", "", kTallTiffBytes, 2, 0},
+        {.why = "limit of exactly the larger file",
+         .full_link = "",
+         .limit = kTallTiffBytes,
+         .complete = 2,
+         .error = 0},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.why);
@@ -222,37 +250,44 @@ TEST(ConverterFaults, RasterFilesThatAreNotPlainFiles) {
         {"fifo.hp1", fifo_bytes},  // fed through the FIFO, not written
     };
     struct Case {
-        const char* why;
-        std::string list;
-        std::string directory;  // an entry that is a directory
-        bool fifo;              // fifo.hp1 is a FIFO
-        std::string removed;    // removed while the program waits on the FIFO
-        std::vector<std::string> converted;
-        std::string ending;  // what follows the status lines
-        int exit_status;
+        const char* why = "";
+        std::string list{};
+        std::string directory{};  // an entry that is a directory
+        bool fifo = false;        // fifo.hp1 is a FIFO
+        std::string removed{};    // removed while the program waits on the FIFO
+        std::vector<std::string> converted{};
+        std::string ending{};  // what follows the status lines
+        int exit_status = 0;
     } cases[] = {
         // A directory is not opened as a file; the file before it stays
         // converted, the one after it is not reached.
-        {"a directory",
-         "a.hp1\ndir.hp1\nb.hp1\n",
-         "dir.hp1",
-         false,
-         "",
-         {"a.hp1"},
-         cannot_open("dir.hp1"),
-         1},
+        {.why = "a directory",
+         .list = "a.hp1\ndir.hp1\nb.hp1\n",
+         .directory = "dir.hp1",
+         .fifo = false,
+         .removed = "",
+         .converted = {"a.hp1"},
+         .ending = cannot_open("dir.hp1"),
+         .exit_status = 1},
         // Rows the writer never sent come out white, as from a short file.
-        {"a FIFO", "fifo.hp1\nb.hp1\n", "", true, "", {"fifo.hp1", "b.hp1"}, "\n", 0},
+        {.why = "a FIFO",
+         .list = "fifo.hp1\nb.hp1\n",
+         .directory = "",
+         .fifo = true,
+         .removed = "",
+         .converted = {"fifo.hp1", "b.hp1"},
+         .ending = "\n",
+         .exit_status = 0},
         // gone.hp1 was listed and is removed before its turn: it is reported
         // then, after the FIFO's output was completed.
-        {"removed after the list was read",
-         "fifo.hp1\ngone.hp1\n",
-         "",
-         true,
-         "gone.hp1",
-         {"fifo.hp1"},
-         cannot_open("gone.hp1"),
-         1},
+        {.why = "removed after the list was read",
+         .list = "fifo.hp1\ngone.hp1\n",
+         .directory = "",
+         .fifo = true,
+         .removed = "gone.hp1",
+         .converted = {"fifo.hp1"},
+         .ending = cannot_open("gone.hp1"),
+         .exit_status = 1},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.why);
@@ -297,25 +332,25 @@ TEST(ConverterFaults, RasterFilesThatAreNotPlainFiles) {
 
 TEST(ConverterFaults, FilesItMayNotReadOrWrite) {
     struct Case {
-        const char* why;
-        std::vector<std::string> arguments;
-        std::string locked;  // made mode 000 (a file) or 555 (a directory)
-        std::string out;
-        std::set<std::string> converted;  // outputs made
+        const char* why = "";
+        std::vector<std::string> arguments{};
+        std::string locked{};  // made mode 000 (a file) or 555 (a directory)
+        std::string out{};
+        std::set<std::string> converted{};  // outputs made
     } cases[] = {
         // The file before it stays converted, the one after it is not reached.
-        {"an unreadable raster file",
-         {"set.lst"},
-         "secret.hp1",
-         echo_text({"a.hp1", "secret.hp1", "b.hp1"}) + status_text("a.hp1", 16) +
-             cannot_open("secret.hp1"),
-         {"a.tf1"}},
+        {.why = "an unreadable raster file",
+         .arguments = {"set.lst"},
+         .locked = "secret.hp1",
+         .out = echo_text({"a.hp1", "secret.hp1", "b.hp1"}) + status_text("a.hp1", 16) +
+                cannot_open("secret.hp1"),
+         .converted = {"a.tf1"}},
         // The raster file is read; its output cannot be made.
-        {"an output directory that is not writable",
-         {"a.hp1", "locked"},
-         "locked",
-         status_text("a.hp1", 0) + cannot_open("locked/a.tf1"),
-         {}},
+        {.why = "an output directory that is not writable",
+         .arguments = {"a.hp1", "locked"},
+         .locked = "locked",
+         .out = status_text("a.hp1", 0) + cannot_open("locked/a.tf1"),
+         .converted = {}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.why);
@@ -356,38 +391,40 @@ TEST(ConverterFaults, FilesItMayNotReadOrWrite) {
 TEST(ConverterFaults, OutputNamesItMustNotTake) {
     using Setup = void (*)(const Workspace&);
     struct Case {
-        const char* why;
-        Setup setup;
-        std::vector<std::string> arguments;
-        std::string ending;  // the end of standard output
+        const char* why = "";
+        Setup setup = nullptr;
+        std::vector<std::string> arguments{};
+        std::string ending{};  // the end of standard output
     } cases[] = {
         // The whole output name is shown.
-        {"an output directory that does not exist",
-         [](const Workspace&) {},
-         {"plot.hp1", "nodir"},
-         cannot_open("nodir/plot.tf1")},
+        {.why = "an output directory that does not exist",
+         .setup = [](const Workspace&) {},
+         .arguments = {"plot.hp1", "nodir"},
+         .ending = cannot_open("nodir/plot.tf1")},
         // out is a link to the directory itself: out/same.tf1 is the raster.
-        {"the raster file, through a link to its directory",
-         [](const Workspace& w) { fs::create_directory_symlink(".", w.path("out")); },
-         {"same.tf1", "out"},
-         "\n\nOutput file  out/same.tf1  is the input file itself\n"},
+        {.why = "the raster file, through a link to its directory",
+         .setup = [](const Workspace& w) { fs::create_directory_symlink(".", w.path("out")); },
+         .arguments = {"same.tf1", "out"},
+         .ending = "\n\nOutput file  out/same.tf1  is the input file itself\n"},
         // out/same.tf1 is a second name (a hard link) of the raster file.
-        {"the raster file, by a second name",
-         [](const Workspace& w) {
-             w.make_directory("out");
-             fs::create_hard_link(w.path("same.tf1"), w.path("out/same.tf1"));
-         },
-         {"same.tf1", "out"},
-         "\n\nOutput file  out/same.tf1  is the input file itself\n"},
+        {.why = "the raster file, by a second name",
+         .setup =
+             [](const Workspace& w) {
+                 w.make_directory("out");
+                 fs::create_hard_link(w.path("same.tf1"), w.path("out/same.tf1"));
+             },
+         .arguments = {"same.tf1", "out"},
+         .ending = "\n\nOutput file  out/same.tf1  is the input file itself\n"},
         // The list file set.lst/plot.tf1 names plot.hp1, whose output in
         // set.lst/ has the list file's name: it must not overwrite the list.
-        {"the list file",
-         [](const Workspace& w) {
-             w.make_directory("set.lst");
-             ts::write_file(w.path("set.lst/plot.tf1"), "plot.hp1\n");
-         },
-         {"set.lst/plot.tf1", "set.lst"},
-         "\n\nOutput file  set.lst/plot.tf1  is the input file itself\n"},
+        {.why = "the list file",
+         .setup =
+             [](const Workspace& w) {
+                 w.make_directory("set.lst");
+                 ts::write_file(w.path("set.lst/plot.tf1"), "plot.hp1\n");
+             },
+         .arguments = {"set.lst/plot.tf1", "set.lst"},
+         .ending = "\n\nOutput file  set.lst/plot.tf1  is the input file itself\n"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.why);
@@ -429,46 +466,60 @@ TEST(ConverterFaults, ListFileLines) {
         }
     }
     struct Case {
-        const char* why;
-        std::string list;
-        std::vector<std::string> entries;    // as read and echoed
-        std::vector<std::string> converted;  // in order
-        std::string ending;                  // after the status lines
+        const char* why = "";
+        std::string list{};
+        std::vector<std::string> entries{};    // as read and echoed
+        std::vector<std::string> converted{};  // in order
+        std::string ending{};                  // after the status lines
     } cases[] = {
         // The name ends at the zero byte; the rest of its line is dropped.
-        {"zero byte inside a line",
-         "a.hp1" + nul + "b.hp1\nb.hp1\n",
-         {"a.hp1", "b.hp1"},
-         {"a.hp1", "b.hp1"},
-         "\n"},
+        {.why = "zero byte inside a line",
+         .list = "a.hp1" + nul + "b.hp1\nb.hp1\n",
+         .entries = {"a.hp1", "b.hp1"},
+         .converted = {"a.hp1", "b.hp1"},
+         .ending = "\n"},
         // A zero byte first leaves an empty name.
-        {"zero byte first in a line", nul + "a.hp1\nb.hp1\n", {"", "b.hp1"}, {}, cannot_open("")},
-        {"no line end after the last line",
-         "a.hp1\nb.hp1",
-         {"a.hp1", "b.hp1"},
-         {"a.hp1", "b.hp1"},
-         "\n"},
+        {.why = "zero byte first in a line",
+         .list = nul + "a.hp1\nb.hp1\n",
+         .entries = {"", "b.hp1"},
+         .converted = {},
+         .ending = cannot_open("")},
+        // The last line is read to the end of the file.
+        {.why = "no line end after the last line",
+         .list = "a.hp1\nb.hp1",
+         .entries = {"a.hp1", "b.hp1"},
+         .converted = {"a.hp1", "b.hp1"},
+         .ending = "\n"},
         // A CR alone ends no line: the whole list is one name.
-        {"CR line ends only",
-         "a.hp1\rb.hp1\r",
-         {"a.hp1\rb.hp1\r"},
-         {},
-         cannot_open("a.hp1\rb.hp1\r")},
+        {.why = "CR line ends only",
+         .list = "a.hp1\rb.hp1\r",
+         .entries = {"a.hp1\rb.hp1\r"},
+         .converted = {},
+         .ending = cannot_open("a.hp1\rb.hp1\r")},
         // The line end after 79 characters is read alone: an empty name.
-        {"line of 79 characters", p79 + "\nb.hp1\n", {p79, "", "b.hp1"}, {p79}, cannot_open("")},
+        {.why = "line of 79 characters",
+         .list = p79 + "\nb.hp1\n",
+         .entries = {p79, "", "b.hp1"},
+         .converted = {p79},
+         .ending = cannot_open("")},
         // The 80th character is a name of its own, with the line end.
-        {"line of 80 characters",
-         p79 + "x\nb.hp1\n",
-         {p79, "x", "b.hp1"},
-         {p79, "x", "b.hp1"},
-         "\n"},
-        {"line of 158 characters",
-         p79 + q79 + "\nb.hp1\n",
-         {p79, q79, "", "b.hp1"},
-         {p79, q79},
-         cannot_open("")},
+        {.why = "line of 80 characters",
+         .list = p79 + "x\nb.hp1\n",
+         .entries = {p79, "x", "b.hp1"},
+         .converted = {p79, "x", "b.hp1"},
+         .ending = "\n"},
+        // Two whole reads of 79, then the line end alone: an empty name.
+        {.why = "line of 158 characters",
+         .list = p79 + q79 + "\nb.hp1\n",
+         .entries = {p79, q79, "", "b.hp1"},
+         .converted = {p79, q79},
+         .ending = cannot_open("")},
         // t16.hp1 exists but is never read.
-        {"10,000 lines", ten_thousand, first_fifteen, first_fifteen, "\n"},
+        {.why = "10,000 lines",
+         .list = ten_thousand,
+         .entries = first_fifteen,
+         .converted = first_fifteen,
+         .ending = "\n"},
     };
     std::map<std::string, std::string> tiffs;  // the TIFF file of each raster file seen
     for (const Case& c : cases) {

@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "tests/expected_texts.h"
 #include "tests/pty_session.h"
 #include "tests/run_program.h"
 #include "tests/screen.h"
@@ -24,22 +25,23 @@ const std::string kConverter = WEFTCONV_PATH;
 
 // What a terminal shows for the converter's texts: output line ends come
 // out as CR LF.
-const std::string kFirstPrompt = "Enter input file.\r\n ? ";
-const std::string kSecondPrompt = "Enter output path (or  .  for current directory).\r\n ? ";
+const std::string kFirstPrompt = ts::kConverterAskInput + "\r\n ? ";
+const std::string kSecondPrompt = ts::kConverterAskPath + "\r\n ? ";
 const std::string kClear = "\x1b[2J\x1b[H";
 
 using ts::Workspace;
 
-// A program on its own terminal, killed and closed at the end of the test
-// whatever happened.
-struct Terminal {
-    ts::PtySession session;
-    Terminal(const std::vector<std::string>& arguments, const std::string& dir, bool isig = true)
-        : session(ts::start_on_terminal(kConverter, arguments, dir, isig)) {}
-    Terminal(const Terminal&) = delete;
-    Terminal& operator=(const Terminal&) = delete;
-    ~Terminal() { ts::close_session(session); }
-};
+// Starts the converter with `arguments` in `dir` on a terminal of its own
+// whose ISIG flag is `isig`.
+ts::PtySession start_converter(const std::vector<std::string>& arguments, const std::string& dir,
+                               bool isig = true) {
+    return ts::start_on_terminal(kConverter, arguments, {.directory = dir, .isig = isig});
+}
+
+// Writes `picture` as the raster file `name` in `workspace`.
+void put_raster(const Workspace& workspace, const std::string& name, const tools::Bitmap& picture) {
+    ts::write_file(workspace.path(name), tools::raster_file_bytes(picture));
+}
 
 std::string padded(const std::string& text, std::size_t width) {
     return text.size() < width ? text + std::string(width - text.size(), ' ') : text;
@@ -67,14 +69,13 @@ void expect_blank_except(const ts::Screen& screen, const std::vector<int>& rows)
 TEST(ConverterOnTerminal, HelpPromptsAndStatusLine) {
     Workspace workspace;
     // 40 rows: the last row, 39, is in a "CONVERTING" stretch (rows 32-47).
-    workspace.put_raster(" my plot.hp1", tools::draw_pattern("arrow", 640, 40, 1));
+    put_raster(workspace, " my plot.hp1", tools::draw_pattern("arrow", 640, 40, 1));
     mkdir(workspace.path("out dir").c_str(), 0700);
-    Terminal terminal({}, workspace.dir);
-    ts::PtySession& session = terminal.session;
+    ts::PtySession session = start_converter({}, workspace.dir);
 
     // The help text and the first prompt show before anything is typed.
-    ASSERT_TRUE(ts::wait_for_output(session, kFirstPrompt)) << session.transcript;
-    EXPECT_EQ(session.transcript.substr(0, kClear.size()), kClear);
+    ASSERT_TRUE(ts::wait_for_output(session, kFirstPrompt)) << session.out;
+    EXPECT_EQ(session.out.substr(0, kClear.size()), kClear);
     ts::Screen screen = ts::screen_of(session);
     EXPECT_NE(ts::screen_text(screen, 1, 1, 80).find("WEFTCONV"), std::string::npos);
     const std::vector<std::string> help_rows = {
@@ -108,17 +109,17 @@ TEST(ConverterOnTerminal, HelpPromptsAndStatusLine) {
 
     // Answers are whole lines, blanks included; the name is lowercased.
     ts::type_keys(session, " My Plot.HP1\n");
-    ASSERT_TRUE(ts::wait_for_output(session, kSecondPrompt)) << session.transcript;
+    ASSERT_TRUE(ts::wait_for_output(session, kSecondPrompt)) << session.out;
     screen = ts::screen_of(session);
     EXPECT_EQ(ts::screen_text(screen, 20, 1, 20), " ?  My Plot.HP1     ");
     EXPECT_EQ(ts::screen_text(screen, 23, 1, 20), "Enter output path (o");
     ts::type_keys(session, "out dir\n");
 
-    EXPECT_EQ(ts::wait_for_exit(session), 0) << session.transcript;
+    EXPECT_EQ(ts::wait_for_end(session), 0) << session.out;
     // Cleared again before the work: only the status line and the final line
     // end are left.
-    EXPECT_EQ(count_of(session.transcript, kClear), 2);
-    EXPECT_GT(session.transcript.rfind(kClear), session.transcript.find(kSecondPrompt));
+    EXPECT_EQ(count_of(session.out, kClear), 2);
+    EXPECT_GT(session.out.rfind(kClear), session.out.find(kSecondPrompt));
     screen = ts::screen_of(session);
     // "Input file: " from column 5, the name padded from column 17; the mark
     // from column 55 covers the padding's last two blanks.
@@ -133,38 +134,38 @@ TEST(ConverterOnTerminal, HelpPromptsAndStatusLine) {
 TEST(ConverterOnTerminal, StatusLineCases) {
     const std::string long_name = std::string(40, 'n') + ".hp1";  // 44 characters
     struct Case {
-        const char* why;
-        std::string argument;
-        std::vector<int> screen_rows;  // rows that are not blank at the end
-        std::string row_1;             // the echo's first row
-        std::string row_14;            // the status line at the end
+        const char* why = "";
+        std::string argument{};
+        std::vector<int> screen_rows{};  // rows that are not blank at the end
+        std::string row_1{};             // the echo's first row
+        std::string row_14{};            // the status line at the end
     } cases[] = {
         // The echo stands at the top left; the second file's padded name wipes
         // the longer first name, and its mark is blanked after row 16.
-        {"list",
-         "group.lst",
-         {1, 14},
-         padded("         1: first-and-longer.hp1         2: b.hp1", 80),
-         padded("    Input file: b.hp1", 80)},
+        {.why = "list",
+         .argument = "group.lst",
+         .screen_rows = {1, 14},
+         .row_1 = padded("         1: first-and-longer.hp1         2: b.hp1", 80),
+         .row_14 = padded("    Input file: b.hp1", 80)},
         // A name of more than 38 characters runs under the mark, which covers
         // its 39th to 48th characters.
-        {"long name",
-         long_name,
-         {14},
-         std::string(80, ' '),
-         padded("    Input file: " + long_name.substr(0, 38) + "CONVERTING", 80)},
+        {.why = "long name",
+         .argument = long_name,
+         .screen_rows = {14},
+         .row_1 = std::string(80, ' '),
+         .row_14 = padded("    Input file: " + long_name.substr(0, 38) + "CONVERTING", 80)},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.why);
         Workspace workspace;
-        workspace.put_raster("first-and-longer.hp1", tools::draw_pattern("disc", 640, 16));
-        workspace.put_raster("b.hp1", tools::draw_pattern("arrow", 640, 20));
-        workspace.put_raster(long_name, tools::draw_pattern("rings", 640, 16));
+        put_raster(workspace, "first-and-longer.hp1", tools::draw_pattern("disc", 640, 16));
+        put_raster(workspace, "b.hp1", tools::draw_pattern("arrow", 640, 20));
+        put_raster(workspace, long_name, tools::draw_pattern("rings", 640, 16));
         ts::write_file(workspace.path("group.lst"), "first-and-longer.hp1\nb.hp1\n");
-        Terminal terminal({c.argument}, workspace.dir);
+        ts::PtySession session = start_converter({c.argument}, workspace.dir);
 
-        EXPECT_EQ(ts::wait_for_exit(terminal.session), 0) << terminal.session.transcript;
-        ts::Screen screen = ts::screen_of(terminal.session);
+        EXPECT_EQ(ts::wait_for_end(session), 0) << session.out;
+        ts::Screen screen = ts::screen_of(session);
         EXPECT_EQ(ts::screen_text(screen, 1, 1, 80), c.row_1);
         EXPECT_EQ(ts::screen_text(screen, 14, 1, 80), c.row_14);
         expect_blank_except(screen, c.screen_rows);
@@ -174,29 +175,30 @@ TEST(ConverterOnTerminal, StatusLineCases) {
 // Ctrl-C at a prompt ends the run with 255 and no text of the program's own.
 TEST(ConverterOnTerminal, CtrlCAtEitherPrompt) {
     struct Case {
-        const char* why;
-        std::string typed_before;  // answers typed before Ctrl-C
-        std::string prompt;        // the prompt Ctrl-C is typed at
+        const char* why = "";
+        std::string typed_before{};  // answers typed before Ctrl-C
+        std::string prompt{};        // the prompt Ctrl-C is typed at
     } cases[] = {
-        {"first prompt", "", kFirstPrompt},
-        {"second prompt", "plot.hp1\n", kSecondPrompt},
+        // Nothing typed yet.
+        {.why = "first prompt", .typed_before = "", .prompt = kFirstPrompt},
+        // After the first answer.
+        {.why = "second prompt", .typed_before = "plot.hp1\n", .prompt = kSecondPrompt},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.why);
         Workspace workspace;
-        workspace.put_raster("plot.hp1", tools::draw_pattern("arrow", 640, 16));
-        Terminal terminal({}, workspace.dir);
-        ts::PtySession& session = terminal.session;
+        put_raster(workspace, "plot.hp1", tools::draw_pattern("arrow", 640, 16));
+        ts::PtySession session = start_converter({}, workspace.dir);
         ASSERT_TRUE(ts::wait_for_output(session, kFirstPrompt));
         ts::type_keys(session, c.typed_before);
         ASSERT_TRUE(ts::wait_for_output(session, c.prompt));
-        std::size_t shown = session.transcript.find(c.prompt) + c.prompt.size();
+        std::size_t shown = session.out.find(c.prompt) + c.prompt.size();
 
         ts::type_keys(session, "\x03");
 
-        EXPECT_EQ(ts::wait_for_exit(session), 255);
+        EXPECT_EQ(ts::wait_for_end(session), 255);
         // All that follows is the terminal's own echo of the key.
-        EXPECT_EQ(session.transcript.substr(shown), "^C");
+        EXPECT_EQ(session.out.substr(shown), "^C");
         EXPECT_FALSE(ts::file_exists(workspace.path("plot.tf1")));
     }
 }
@@ -225,15 +227,14 @@ TEST(ConverterOnTerminal, CtrlCDuringConversionLeavesThePartialFile) {
     const std::string given = raster.substr(0, header + kRowsGiven * kRecord);
     ASSERT_EQ(write(fifo, given.data(), given.size()), static_cast<ssize_t>(given.size()));
 
-    Terminal terminal({"slow.hp1"}, workspace.dir);
-    ts::PtySession& session = terminal.session;
+    ts::PtySession session = start_converter({"slow.hp1"}, workspace.dir);
     bool blanked = ts::wait_for_output(session, "\x1b[14;55H          ");
     if (blanked) {
         ts::type_keys(session, "\x03");
     }
-    int status = ts::wait_for_exit(session);
+    int status = ts::wait_for_end(session);
     close(fifo);
-    ASSERT_TRUE(blanked) << session.transcript;
+    ASSERT_TRUE(blanked) << session.out;
     EXPECT_EQ(status, 255);
 
     // The same file converted in full begins with the interrupted output.
@@ -254,8 +255,11 @@ TEST(ConverterOnTerminal, BreakFlagIsRestoredOnEveryWayOut) {
         std::string keys;  // typed at the first prompt
         int exit_status;
     } ways_out[] = {
+        // Both answers, and the file converted.
         {"complete run", "plot.hp1\n.\n", 0},
+        // Both answers, and a file that cannot be opened.
         {"error", "missing.hp1\n.\n", 1},
+        // Ctrl-C at the first prompt.
         {"interrupt", "\x03", 255},
         // Ctrl-D: the input ends before any answer.
         {"end of input", "\x04", 1},
@@ -265,15 +269,14 @@ TEST(ConverterOnTerminal, BreakFlagIsRestoredOnEveryWayOut) {
             SCOPED_TRACE(std::string(c.why) +
                          (isig_before ? ", ISIG on before" : ", ISIG off before"));
             Workspace workspace;
-            workspace.put_raster("plot.hp1", tools::draw_pattern("arrow", 640, 16));
-            Terminal terminal({}, workspace.dir, isig_before);
-            ts::PtySession& session = terminal.session;
-            ASSERT_TRUE(ts::wait_for_output(session, kFirstPrompt)) << session.transcript;
+            put_raster(workspace, "plot.hp1", tools::draw_pattern("arrow", 640, 16));
+            ts::PtySession session = start_converter({}, workspace.dir, isig_before);
+            ASSERT_TRUE(ts::wait_for_output(session, kFirstPrompt)) << session.out;
             EXPECT_TRUE(ts::terminal_isig(session));
 
             ts::type_keys(session, c.keys);
 
-            EXPECT_EQ(ts::wait_for_exit(session), c.exit_status) << session.transcript;
+            EXPECT_EQ(ts::wait_for_end(session), c.exit_status) << session.out;
             EXPECT_EQ(ts::terminal_isig(session), isig_before);
         }
     }

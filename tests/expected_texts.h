@@ -1,11 +1,20 @@
-// What the programs print, built independently of them for the end-to-end
-// and fault tests to compare with.
+// What the programs print, built independently of them for the end-to-end,
+// fault and terminal tests to compare with.
 #pragma once
 
 #include <string>
 #include <vector>
 
 namespace testing_support {
+
+// The prompts, each as one line; the program then prints a line end and
+// " ? " and reads the answer on that line.
+inline const std::string kConverterAskInput = "Enter input file.";
+inline const std::string kConverterAskPath = "Enter output path (or  .  for current directory).";
+inline const std::string kCombinerAskList = "Enter input list file.";
+inline const std::string kCombinerAskOutput = "Enter output file name (and path).";
+// What either program prints when its standard input ends before an answer.
+inline const std::string kNoAnswer = "\n\nNo answer: the input has ended\n";
 
 // Returns the echo of a list's entries, as both programs print it: each
 // numbered in 10 columns, a colon and a blank, the name in at least 13

@@ -6,7 +6,6 @@
 #include <sys/mount.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
-#include <sys/wait.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -28,21 +27,17 @@ bool become_unprivileged() {
 }
 
 // Returns whether kUnprivilegedId can start `program` and create files in
-// `workspace`, trying it in a child of its own.
+// `workspace`, trying it in a child of its own: the child's setup takes that
+// identity, checks both and ends the child with its finding before the
+// program would start.
 bool unprivileged_can_reach(const std::string& workspace, const std::string& program) {
-    pid_t child = fork();
-    if (child < 0) {
-        return false;
-    }
-    if (child == 0) {
-        bool fine = become_unprivileged() && access(program.c_str(), X_OK) == 0 &&
-                    access(workspace.c_str(), W_OK | X_OK) == 0;
-        _exit(fine ? 0 : 1);
-    }
-    int status = 0;
-    while (waitpid(child, &status, 0) < 0 && errno == EINTR) {
-    }
-    return WIFEXITED(status) && WEXITSTATUS(status) == 0;
+    ChildProcess trial = start_child(program, {}, {.setup = [&workspace, &program] {
+                                         bool fine = become_unprivileged() &&
+                                                     access(program.c_str(), X_OK) == 0 &&
+                                                     access(workspace.c_str(), W_OK | X_OK) == 0;
+                                         _exit(fine ? 0 : 1);
+                                     }});
+    return wait_for_end(trial) == 0;
 }
 
 // Writes all of `bytes` to `fd`; stops early when the reader has gone.

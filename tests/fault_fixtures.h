@@ -12,7 +12,7 @@
 #include <string>
 #include <thread>
 
-#include "tests/run_program.h"
+#include "tests/child_process.h"
 
 namespace testing_support {
 

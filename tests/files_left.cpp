@@ -4,7 +4,7 @@
 
 #include <filesystem>
 
-#include "tests/run_program.h"
+#include "tests/workspace.h"
 
 namespace testing_support {
 

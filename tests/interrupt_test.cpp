@@ -11,13 +11,9 @@
 // would rightly kill it; after its last output it only closes its files and
 // ends. A failure names the seed, the round and the delays.
 #include <gtest/gtest.h>
-#include <poll.h>
 #include <signal.h>
-#include <unistd.h>
 
 #include <algorithm>
-#include <cctype>
-#include <cerrno>
 #include <chrono>
 #include <cstdint>
 #include <filesystem>
@@ -28,8 +24,9 @@
 #include <vector>
 
 #include "tests/child_process.h"
+#include "tests/clock_mask.h"
+#include "tests/expected_page.h"
 #include "tests/pty_session.h"
-#include "tests/run_program.h"
 #include "tests/workspace.h"
 #include "tools/raster_writer.h"
 
@@ -37,12 +34,11 @@ namespace {
 
 namespace fs = std::filesystem;
 namespace ts = testing_support;
-using Clock = std::chrono::steady_clock;
 using std::chrono::microseconds;
 using ts::Workspace;
 
 const std::string kConverter = WEFTCONV_PATH;
-const std::string kTiler = WEFTTILE_PATH;
+const std::string kCombiner = WEFTTILE_PATH;
 
 constexpr std::uint32_t kSeed = 20250611;
 
@@ -80,42 +76,22 @@ constexpr long kSecondSignalGap = 100;
 
 // A long job of one program.
 struct Job {
-    std::string program;
-    std::vector<std::string> arguments;
-    std::string directory;                  // the program's working directory
-    std::string output_directory;           // holds nothing but the job's output
-    std::vector<std::string> output_names;  // the files written there, in order
+    std::string program{};
+    std::vector<std::string> arguments{};
+    std::string directory{};                  // the program's working directory
+    std::string output_directory{};           // holds nothing but the job's output
+    std::vector<std::string> output_names{};  // the files written there, in order
     // Returns the part of an output file that must be the same in every run.
-    std::string (*comparable)(std::string bytes);
+    std::string (*comparable)(std::string bytes) = nullptr;
     // Returns how many bytes output file `index` holds at least after a run
     // that printed `out`: what the program had reported done when it
     // stopped. `complete` is the file as a complete run leaves it.
-    std::size_t (*reported)(const std::string& out, std::size_t index, const std::string& complete);
+    std::size_t (*reported)(const std::string& out, std::size_t index,
+                            const std::string& complete) = nullptr;
 };
 
 std::string as_is(std::string bytes) {
     return bytes;
-}
-
-// The page's title line holds the time and date of the run. The page starts
-// ESC E ESC * p 1200 x 70 Y (13 bytes), then the title: the page file's name
-// right-aligned in 12 characters, the time hh:mm:ss right-aligned in 12, the
-// date mm/dd/yy right-aligned in 10.
-constexpr std::size_t kTitleAt = 13;
-constexpr std::size_t kTimeAt = kTitleAt + 12 + 4;
-constexpr std::size_t kDateAt = kTitleAt + 24 + 2;
-constexpr std::size_t kClockLength = 8;
-
-// Returns the page with the digits of its time and date masked.
-std::string without_clock(std::string page) {
-    for (std::size_t field : {kTimeAt, kDateAt}) {
-        for (std::size_t at = field; at < field + kClockLength && at < page.size(); ++at) {
-            if (std::isdigit(static_cast<unsigned char>(page[at]))) {
-                page[at] = '#';
-            }
-        }
-    }
-    return page;
 }
 
 // Returns "01" .. "15".
@@ -165,8 +141,13 @@ Job converter_job(const Workspace& workspace) {
     tools::RasterLayout band_layout;
     band_layout.height_text = std::to_string(kBigHeight);
 
-    Job job{kConverter, {"big.lst", "out"}, workspace.dir, workspace.path("out"), {},
-            as_is,      converter_reported};
+    Job job{.program = kConverter,
+            .arguments = {"big.lst", "out"},
+            .directory = workspace.dir,
+            .output_directory = workspace.path("out"),
+            .output_names = {},
+            .comparable = as_is,
+            .reported = converter_reported};
     std::string list;
     for (int i = 1; i <= kListLength; ++i) {
         const std::string name = "big" + two_digits(i);
@@ -204,14 +185,17 @@ std::size_t combiner_reported(const std::string& out, std::size_t /*index*/,
 
 // Fifteen numbered tiles of 640 x 480 dots on one page, page/TILES.HPC.
 Job combiner_job(const Workspace& workspace) {
-    Job job{kTiler,           {"tiles.lst", "page/tiles"},
-            workspace.dir,    workspace.path("page"),
-            {"TILES.HPC"},    without_clock,
-            combiner_reported};
+    Job job{.program = kCombiner,
+            .arguments = {"tiles.lst", "page/tiles"},
+            .directory = workspace.dir,
+            .output_directory = workspace.path("page"),
+            .output_names = {"TILES.HPC"},
+            .comparable = ts::without_clock,
+            .reported = combiner_reported};
     std::string list;
     for (int i = 1; i <= kListLength; ++i) {
         const std::string name = "tile" + two_digits(i) + ".hp1";
-        workspace.put_raster(name, tools::draw_pattern("rings", 640, 480, i));
+        ts::write_file(workspace.path(name), tools::raster_file_bytes(ts::tile_picture(i)));
         list += name + "\n";
     }
     ts::write_file(workspace.path("tiles.lst"), list);
@@ -236,18 +220,6 @@ std::set<std::string> names_in(const std::string& directory) {
 
 // ---- Runs -----------------------------------------------------------------
 
-// A child killed and waited for at the end of the test whatever happened.
-struct Child {
-    ts::ChildProcess process;
-    ~Child() { ts::close_child(process); }
-};
-
-// The same on a terminal.
-struct Terminal {
-    ts::PtySession session;
-    ~Terminal() { ts::close_session(session); }
-};
-
 // Returns the median of `durations`, which must not be empty.
 microseconds median(std::vector<microseconds> durations) {
     auto middle = durations.begin() + static_cast<std::ptrdiff_t>(durations.size() / 2);
@@ -270,23 +242,28 @@ struct Outcome {
     microseconds duration{0};  // from the first output to the last
 };
 
+// Returns the time from the child's first output to its last.
+microseconds output_duration(const ts::ChildProcess& child) {
+    return std::chrono::duration_cast<microseconds>(child.last_output - child.first_output);
+}
+
 // Runs the job and sends it SIGINT at each of `moments`, counted from its
-// first output; returns how it ended.
+// first output; returns how it ended. Standard input is empty; standard
+// output and error are pipes.
 Outcome run_job(const Job& job, const std::vector<microseconds>& moments = {}) {
     empty_output_directory(job);
-    Child child{ts::start_child(job.program, job.arguments, job.directory)};
-    if (!ts::wait_for_first_output(child.process)) {
+    ts::ChildProcess child = ts::start_child(job.program, job.arguments,
+                                             {.directory = job.directory, .lower_priority = true});
+    if (!ts::wait_for_first_output(child)) {
         ADD_FAILURE() << "no output";
         return Outcome{};
     }
     for (microseconds moment : moments) {
-        ts::collect_output_until(child.process, child.process.first_output + moment);
-        ts::send_signal(child.process, SIGINT);
+        ts::collect_output(child, child.first_output + moment);
+        ts::send_signal(child, SIGINT);
     }
-    int status = ts::wait_for_end(child.process);
-    auto duration = std::chrono::duration_cast<microseconds>(child.process.last_output -
-                                                             child.process.first_output);
-    return Outcome{status, child.process.out, child.process.err, duration};
+    int status = ts::wait_for_end(child);
+    return Outcome{status, child.out, child.err, output_duration(child)};
 }
 
 // Runs the job to its end a few times; returns what it printed, the files
@@ -427,36 +404,6 @@ void interrupt_at_random_moments(const Job& job, int rounds, std::size_t signals
 
 // ---- Terminal -------------------------------------------------------------
 
-// Adds the terminal's output to the transcript until `deadline` or, with
-// `first_output`, until the transcript holds a byte, and makes `last_output`
-// the time of the latest read that brought some; returns false when the
-// program has closed the terminal first (it has ended).
-bool read_terminal(ts::PtySession& session, Clock::time_point deadline,
-                   Clock::time_point& last_output, bool first_output = false) {
-    while (!(first_output && !session.transcript.empty())) {
-        auto left = std::chrono::duration_cast<std::chrono::nanoseconds>(deadline - Clock::now());
-        if (left.count() <= 0) {
-            break;
-        }
-        // ppoll: poll's whole milliseconds are too coarse for runs of a few.
-        timespec wait{static_cast<time_t>(left.count() / 1'000'000'000),
-                      static_cast<long>(left.count() % 1'000'000'000)};
-        pollfd watched{session.master_fd, POLLIN, 0};
-        if (ppoll(&watched, 1, &wait, nullptr) <= 0) {
-            continue;
-        }
-        char buffer[4096];
-        ssize_t got = read(session.master_fd, buffer, sizeof buffer);
-        if (got > 0) {
-            session.transcript.append(buffer, static_cast<std::size_t>(got));
-            last_output = Clock::now();
-        } else if (!(got < 0 && errno == EINTR)) {
-            return false;  // EIO: no program has the terminal open any more
-        }
-    }
-    return true;
-}
-
 // How a run on a terminal ended.
 struct TerminalOutcome {
     bool key_typed = false;  // false: the run ended before the moment came
@@ -471,25 +418,23 @@ struct TerminalOutcome {
 TerminalOutcome run_on_terminal(const Job& job, bool isig,
                                 std::optional<microseconds> delay = std::nullopt) {
     empty_output_directory(job);
-    Terminal terminal{ts::start_on_terminal(job.program, job.arguments, job.directory, isig)};
-    ts::lower_priority(terminal.session.child_pid);
-    ts::PtySession& session = terminal.session;
+    ts::PtySession session =
+        ts::start_on_terminal(job.program, job.arguments,
+                              {.directory = job.directory, .isig = isig, .lower_priority = true});
     TerminalOutcome outcome;
-    Clock::time_point last_output;
-    if (!read_terminal(session, Clock::now() + std::chrono::seconds(20), last_output, true)) {
+    if (!ts::wait_for_first_output(session)) {
         ADD_FAILURE() << "no output";
         return outcome;
     }
-    const Clock::time_point first_output = last_output;
     if (delay) {
-        outcome.key_typed = read_terminal(session, first_output + *delay, last_output);
+        // Still open at the moment: the program has not closed the terminal.
+        outcome.key_typed = ts::collect_output(session, session.first_output + *delay);
         if (outcome.key_typed) {
             ts::type_keys(session, "\x03");
         }
     }
-    read_terminal(session, Clock::now() + std::chrono::seconds(60), last_output);
-    outcome.duration = std::chrono::duration_cast<microseconds>(last_output - first_output);
-    outcome.status = ts::wait_for_exit(session);
+    outcome.status = ts::wait_for_end(session);
+    outcome.duration = output_duration(session);
     outcome.isig_after = ts::terminal_isig(session);
     return outcome;
 }

@@ -1,5 +1,5 @@
-// A small reader of the PCL commands the tiler writes, independent of the
-// tiler's own code: it rebuilds the page that a printer would print from a
+// A small reader of the PCL commands the combiner writes, independent of the
+// combiner's own code: it rebuilds the page that a printer would print from a
 // page file, as a bitmap of dots and the texts with their positions, so a
 // test can compare the whole page with the pictures it was made from.
 //

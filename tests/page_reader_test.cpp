@@ -54,7 +54,7 @@ TEST(PageReader, RebuildsDotsTextsAndCommands) {
 
 TEST(PageReader, RefusesWhatItDoesNotKnow) {
     const char* const cases[] = {
-        "\x1b&l0E",                 // a command the tiler never writes
+        "\x1b&l0E",                 // a command the combiner never writes
         "\x1b*b   1W\x01",          // a row outside raster graphics
         "\x1b*r1A\x1b*b   4W\x01",  // a row cut short
         "\x1b*r1A",                 // raster graphics never ended

@@ -1,33 +1,34 @@
-// A fresh directory for one test's run of a program, removed with all it
-// holds when the test ends.
+// A fresh directory for one test's files, removed with all it holds when the
+// test ends, and the whole-file reads and writes the tests make in it.
 #pragma once
 
-#include <filesystem>
 #include <string>
-
-#include "tests/run_program.h"
-#include "tools/raster_writer.h"
 
 namespace testing_support {
 
 struct Workspace {
-    std::string dir = make_temp_directory();
-    Workspace() = default;
+    std::string dir;  // a new empty directory under the system's temporary directory
+
+    Workspace();
     Workspace(const Workspace&) = delete;
     Workspace& operator=(const Workspace&) = delete;
-    ~Workspace() { remove_tree(dir); }
+    ~Workspace();
 
     // Returns the path of `name` inside the workspace.
     std::string path(const std::string& name) const { return dir + "/" + name; }
     // Returns the workspace as a program's current directory reports it.
-    std::string absolute() const { return std::filesystem::canonical(dir).string(); }
-    void make_directory(const std::string& name) const {
-        std::filesystem::create_directories(path(name));
-    }
-    // Writes `picture` as a raster file of the default layout.
-    void put_raster(const std::string& name, const tools::Bitmap& picture) const {
-        write_file(path(name), tools::raster_file_bytes(picture));
-    }
+    std::string absolute() const;
+    // Makes the directory `name` in the workspace, with any parents it lacks.
+    void make_directory(const std::string& name) const;
 };
+
+// Returns the bytes of the file at `path`; throws std::runtime_error when it
+// cannot be read.
+std::string read_file(const std::string& path);
+// Makes the file at `path` hold `bytes`, and nothing else; throws
+// std::runtime_error when it cannot be written.
+void write_file(const std::string& path, const std::string& bytes);
+// Returns whether anything has the name `path`, a dangling link included.
+bool file_exists(const std::string& path);
 
 }  // namespace testing_support

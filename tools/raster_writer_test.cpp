@@ -7,6 +7,7 @@
 #include <string>
 
 #include "common/raster_header.h"
+#include "tests/fuzz/memory_stream.h"
 
 namespace tools {
 namespace {
@@ -96,34 +97,28 @@ TEST(RasterFileBytes, FewerRowsAndBytesThanThePicture) {
 
 // Reads the header of `bytes` with the programs' own reader and returns the
 // fields filled; `after` gets the 8 bytes that follow the header.
-int read_back(std::string bytes, weft::RasterHeader& header, std::string& after) {
-    std::FILE* file = fmemopen(bytes.data(), bytes.size(), "rb");
-    if (file == nullptr) {
-        ADD_FAILURE() << "fmemopen failed";
-        return -1;
-    }
-    platform::Stream stream;
-    stream.file = file;
-    int count = weft::read_full_header(stream, header);
+int read_back(const std::string& bytes, weft::RasterHeader& header, std::string& after) {
+    fuzz_support::InputBytes memory(bytes);
+    int count = weft::read_full_header(memory.stream, header);
     after.clear();
     for (int i = 0; i < 8; ++i) {
-        int byte = platform::read_byte(stream);
+        int byte = platform::read_byte(memory.stream);
         if (byte < 0) {
             break;
         }
         after += static_cast<char>(byte);
     }
-    std::fclose(file);
     return count;
 }
 
 TEST(RasterFileBytes, ReadBackByTheProgramsHeaderReader) {
     struct Case {
-        const char* what;
-        int width, height;
-        RasterLayout layout;
-        int resolution;
-        const char* first_prefix;
+        const char* what = "";
+        int width = 0;
+        int height = 0;
+        RasterLayout layout{};
+        int resolution = 0;             // as the header reader must find it
+        const char* first_prefix = "";  // the first row record's prefix, right after the header
     };
     RasterLayout at_75;  // two-digit resolution right after a 4-byte separator
     at_75.resolution_text = "75";
@@ -139,11 +134,39 @@ TEST(RasterFileBytes, ReadBackByTheProgramsHeaderReader) {
     short_fields.third_gap = " ";
     short_fields.third_text = "0";
     const Case cases[] = {
-        {"default 640 x 480", 640, 480, {}, 300, "\x1b*b0080W"},
-        {"1280 x 960", 1280, 960, {}, 300, "\x1b*b0160W"},
-        {"resolution 75", 640, 480, at_75, 75, "\x1b*b0080W"},
-        {"blanks between fields", 640, 480, blanks, 300, "\x1b*b0080W"},
-        {"width 645, short fields", 645, 300, short_fields, 300, "\x1b*b0080W"},
+        // The layout the drawing program writes, at the tiles' size.
+        {.what = "default 640 x 480",
+         .width = 640,
+         .height = 480,
+         .resolution = 300,
+         .first_prefix = "\x1b*b0080W"},
+        // Wider rows: the prefix counts 160 bytes.
+        {.what = "1280 x 960",
+         .width = 1280,
+         .height = 960,
+         .resolution = 300,
+         .first_prefix = "\x1b*b0160W"},
+        // A two-digit resolution still ends where the tail begins.
+        {.what = "resolution 75",
+         .width = 640,
+         .height = 480,
+         .layout = at_75,
+         .resolution = 75,
+         .first_prefix = "\x1b*b0080W"},
+        // Line ends, blanks and tabs before every field but the tag.
+        {.what = "blanks between fields",
+         .width = 640,
+         .height = 480,
+         .layout = blanks,
+         .resolution = 300,
+         .first_prefix = "\x1b*b0080W"},
+        // A width not a multiple of 8: 645 / 8 = 80 bytes a row.
+        {.what = "width 645, short fields",
+         .width = 645,
+         .height = 300,
+         .layout = short_fields,
+         .resolution = 300,
+         .first_prefix = "\x1b*b0080W"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
