@@ -12,6 +12,8 @@
 
 #include <cerrno>
 #include <stdexcept>
+#include <string>
+#include <string_view>
 #include <utility>
 
 namespace testing_support {
@@ -44,6 +46,27 @@ std::vector<char*> argument_vector(const std::string& program,
     }
     argv.push_back(nullptr);
     return argv;
+}
+
+// Returns the environment the child gets: the test's own, with TERM as
+// `options` say on a terminal. The strings live in `storage`.
+std::vector<char*> environment_vector(const ChildOptions& options,
+                                      std::vector<std::string>& storage) {
+    for (char** entry = environ; *entry != nullptr; ++entry) {
+        std::string_view variable = *entry;
+        if (!(options.on_terminal && variable.starts_with("TERM="))) {
+            storage.emplace_back(variable);
+        }
+    }
+    if (options.on_terminal && !options.terminal_type.empty()) {
+        storage.push_back("TERM=" + options.terminal_type);
+    }
+    std::vector<char*> envp;
+    for (std::string& variable : storage) {
+        envp.push_back(variable.data());
+    }
+    envp.push_back(nullptr);
+    return envp;
 }
 
 // Returns an unnamed file holding `input`, positioned at its start: a
@@ -118,8 +141,8 @@ bool attach_pipes(const Pipes& pipes) {
 
 // Everything the child does between fork and exec, with async-signal-safe
 // calls only; never returns.
-[[noreturn]] void become_program(const std::vector<char*>& argv, const ChildOptions& options,
-                                 const Pipes& pipes) {
+[[noreturn]] void become_program(const std::vector<char*>& argv, const std::vector<char*>& envp,
+                                 const ChildOptions& options, const Pipes& pipes) {
     // The program starts as from a shell: no signal blocked, SIGINT and
     // SIGPIPE in their default handling, whatever the test runner set for
     // itself.
@@ -141,7 +164,7 @@ bool attach_pipes(const Pipes& pipes) {
     if (chdir(options.directory.c_str()) != 0) {
         _exit(kCannotStart);
     }
-    execvp(argv[0], argv.data());
+    execvpe(argv[0], argv.data(), envp.data());
     _exit(kCannotStart);
 }
 
@@ -220,6 +243,8 @@ ChildProcess::~ChildProcess() {
 ChildProcess start_child(const std::string& program, const std::vector<std::string>& arguments,
                          const ChildOptions& options) {
     const std::vector<char*> argv = argument_vector(program, arguments);
+    std::vector<std::string> environment;
+    const std::vector<char*> envp = environment_vector(options, environment);
     Pipes pipes;
     ChildProcess child;
     pid_t pid = -1;
@@ -239,7 +264,7 @@ ChildProcess start_child(const std::string& program, const std::vector<std::stri
         throw std::runtime_error("cannot start a child process");
     }
     if (pid == 0) {
-        become_program(argv, options, pipes);
+        become_program(argv, envp, options, pipes);
     }
     child.pid = pid;
     if (options.on_terminal) {

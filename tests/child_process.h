@@ -36,6 +36,9 @@ struct ChildOptions {
     // Ctrl-C typed on it (the byte 03 with ISIG on) sends it SIGINT.
     bool on_terminal = false;
     bool isig = true;  // the terminal's ISIG flag at the start (the user's Ctrl-Break setting)
+    // The terminal's type (TERM) the child sees on a terminal, whatever the
+    // test runner's own is; empty: TERM unset.
+    std::string terminal_type = "xterm";
     // The child runs 10 steps of nice below the test. Woken by the child's
     // output or by its own timer, the test then gets a processor at once even
     // on a busy machine, where it would otherwise often wait until a run of a

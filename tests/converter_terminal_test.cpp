@@ -131,6 +131,22 @@ TEST(ConverterOnTerminal, HelpPromptsAndStatusLine) {
     EXPECT_EQ(ts::read_file(workspace.path("out dir/ my plot.tf1")).size(), 210u + 40 * 80);
 }
 
+TEST(ConverterOnTerminal, ATerminalWithoutScreenOperationsGetsNoSequences) {
+    // A terminal type that takes no control sequences, and none at all: the
+    // texts come as on a pipe, with line ends as the terminal turns them.
+    for (const char* type : {"dumb", ""}) {
+        SCOPED_TRACE(std::string("TERM=") + type);
+        Workspace workspace;
+        put_raster(workspace, "plot.hp1", tools::draw_pattern("arrow", 640, 40, 1));
+        ts::PtySession session = ts::start_on_terminal(
+            kConverter, {"plot.hp1"}, {.directory = workspace.dir, .terminal_type = type});
+        EXPECT_EQ(ts::wait_for_end(session), 0) << session.out;
+        EXPECT_EQ(session.out.find('\x1b'), std::string::npos) << session.out;
+        EXPECT_NE(session.out.find("Input file: plot.hp1"), std::string::npos);
+        EXPECT_TRUE(ts::file_exists(workspace.path("plot.tf1")));
+    }
+}
+
 TEST(ConverterOnTerminal, StatusLineCases) {
     const std::string long_name = std::string(40, 'n') + ".hp1";  // 44 characters
     struct Case {
