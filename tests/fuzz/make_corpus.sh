@@ -45,7 +45,7 @@ le16() {
 header_bytes=51
 tile_part=$((header_bytes + 2 * 88))
 
-for target in raster_header list_file names raster_file raster_band; do
+for target in raster_header list_file names raster_file raster_band options; do
     rm -rf "${corpus:?}/$target"
     mkdir -p "$corpus/$target"
 done
@@ -140,3 +140,12 @@ head -c $((header_bytes - 1 + 2 * 88)) samples/tile05.hp1 | seed raster_file res
     head -c $tile_part samples/tile10.hp1
     head -c $tile_part samples/tile11.hp1
 } | seed raster_band two_files_unbuffered_first
+
+# options: command lines of the batch form. The first byte picks the program
+# (even: weftconv, odd: wefttile), zero bytes separate the arguments.
+printf '\000-v\000-o\000out\000a.hp1' | seed options conv_verbose_output
+printf '\000--format=g4\000--\000-x.hp1' | seed options conv_format_dashdash
+printf '\000-c\000-' | seed options conv_stdin_stdout
+printf '\000-vx\000--verbose=1\000--ver' | seed options conv_errors
+printf '\001-o\000-\000t01.hp1\000t02.hp1' | seed options tile_stdout
+printf '\001--output\000\000--bogus' | seed options tile_empty_output
