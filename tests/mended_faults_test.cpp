@@ -90,7 +90,7 @@ const struct Spelling {
     {"exactly the first", "Plot.hp1", 'A'},
     {"exactly the second", "PLOT.HP1", 'B'},
     {"exactly the third", "plot.HP1", 'C'},
-    // 7 letters and dots cased as in A, 6 as in C, 2 as in B.
+    // 7 of its 8 bytes as in A, 6 as in C, 2 as in B.
     {"closest to the first", "plot.hp1", 'A'},
     // 7 as in B.
     {"closest to the second", "pLOT.HP1", 'B'},
@@ -147,9 +147,9 @@ TEST(MendedFaults, ConverterOpensTheNameAsSpelled) {
 }
 
 TEST(MendedFaults, TilerOpensTheNameAsSpelled) {
-    // Tile.HP1, TILE.HP1 and tile.HP1, each its own picture; the classic form
-    // reads "TiLe"-like list entries with .HP1 forced, the batch form takes
-    // names as they are.
+    // Tile.HP1, TILE.HP1 and tile.HP1, each its own picture. The classic form
+    // opens the last word of each list line as spelled, with .HP1 put in
+    // place of its extension; the batch form takes names as they are.
     const std::map<char, std::string> files = {{'A', "Tile"}, {'B', "TILE"}, {'C', "tile"}};
     const struct {
         std::string spelled;
@@ -158,7 +158,7 @@ TEST(MendedFaults, TilerOpensTheNameAsSpelled) {
         {"Tile", 'A'},  // exactly
         {"TILE", 'B'},  // exactly
         {"tile", 'C'},  // exactly
-        {"TilE", 'A'},  // 3 letters as in Tile, 2 as in the others
+        {"TilE", 'A'},  // 3 of its 4 letters as in Tile, 2 as in the others
         {"tILE", 'B'},  // 3 as in TILE
         {"tiLE", 'B'},  // 2 as in TILE and in tile; TILE first in byte order
     };
