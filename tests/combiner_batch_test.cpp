@@ -186,7 +186,7 @@ TEST(CombinerBatch, TilesPageAfterPageLeavingOutABadFile) {
 
 TEST(CombinerBatch, WritesThePageFileToStandardOutput) {
     Workspace workspace;
-    std::vector<std::string> arguments = {"-o", "-"};
+    std::vector<std::string> arguments = {"--verbose", "-o", "-"};
     std::vector<Tile> tiles;
     for (int i = 1; i <= 4; ++i) {
         const std::string name = "t" + std::to_string(i) + ".hp1";
@@ -194,7 +194,6 @@ TEST(CombinerBatch, WritesThePageFileToStandardOutput) {
         arguments.push_back(name);
         tiles.push_back({picture(i), name});
     }
-    arguments.insert(arguments.begin(), "--verbose");
 
     ts::ProgramRun run = run_in(workspace, arguments);
 
