@@ -15,6 +15,9 @@ ratios; the table also goes to BUILD-DIR/bench/RESULTS.md, which
      2400 x 9999 file of B.
   E. B with standard output on a pseudo-terminal against the same run with
      standard output in a file: the cost of the progress mark on a screen.
+  F. 1,000 raster files of 640 x 480 dots into 1,000 TIFF files by one call of
+     weftconv's batch form (-o DIR); cp of the same files into a directory,
+     also one process. The peak memory shows whether it grows with the count.
 
 The sides of a comparison are run in turns, round after round (in the
 opposite order every other round), so a machine that slows down for a while
@@ -124,6 +127,25 @@ def make_inputs(bench):
     return big, tiles
 
 
+BATCH_COUNT = 1000
+
+
+def make_batch_inputs(bench, tiles):
+    """Returns the names of BATCH_COUNT raster files of 640 x 480 dots in
+    batch/, copies of the tiles in turn, and makes the two output
+    directories of job F."""
+    os.mkdir(os.path.join(bench.work, "batch"))
+    names = []
+    for i in range(BATCH_COUNT):
+        name = f"batch/f{i + 1:04d}.hp1"
+        shutil.copyfile(os.path.join(bench.work, tiles[i % len(tiles)]),
+                        os.path.join(bench.work, name))
+        names.append(name)
+    for directory in ("batch-tiff", "batch-cp"):
+        os.mkdir(os.path.join(bench.work, directory))
+    return names
+
+
 def pbm_copies(bench, rasters):
     """Returns PBM files of the same pictures, decoded from weftconv's TIFF
     files by netpbm, or None when netpbm's tifftopnm is not installed."""
@@ -203,6 +225,11 @@ def main():
         bench.compare("E. 1 file 2400x9999, output on a file vs a terminal",
                       [("weftconv > file", [["-o", "screen.txt", weftconv, "tall.hp3", "tiff"]]),
                        ("weftconv on a terminal", [["-t", weftconv, "tall.hp3", "tiff"]])])
+
+        batch = make_batch_inputs(bench, tiles)
+        bench.compare(f"F. {BATCH_COUNT:,} files 640x480 to TIFF, one process",
+                      [("cp", [["cp"] + batch + ["batch-cp"]]),
+                       ("weftconv -o DIR", [[weftconv, "-o", "batch-tiff"] + batch])])
 
         machine = describe_machine()
         table = bench.table("to the job's first line")
