@@ -136,8 +136,8 @@ void finish(BatchRun& run, bool written) {
         return;
     }
     if (run.options.verbose) {
-        std::string line =
-            format(text::kWritten, run.options.page_name.c_str(), run.tiles, run.pages);
+        std::string line = format(text::kWritten, run.options.page_name.c_str(), run.tiles,
+                                  run.tiles == 1 ? "" : "s", run.pages, run.pages == 1 ? "" : "s");
         if (run.to_stdout) {
             platform::console_write_error(line);
         } else {

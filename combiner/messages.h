@@ -91,8 +91,9 @@ constexpr const char* kUsage =
 // The page file's name for standard output, in reports and verbose lines.
 constexpr const char* kStandardStream = "-";
 
-// Verbose: the page file written, its tiles and pages.
-constexpr const char* kWritten = "%s: %d tiles on %d pages\n";
+// Verbose: the page file written, its tiles and pages; the plural's "s"
+// comes as an argument, empty for one.
+constexpr const char* kWritten = "%s: %d tile%s on %d page%s\n";
 
 // Complaints about the command line (status 2).
 constexpr const char* kNoOperand = "missing file operand";

@@ -58,8 +58,8 @@ std::vector<char*> environment_vector(const ChildOptions& options,
             storage.emplace_back(variable);
         }
     }
-    if (options.on_terminal && !options.terminal_type.empty()) {
-        storage.push_back("TERM=" + options.terminal_type);
+    if (options.on_terminal && options.terminal_type) {
+        storage.push_back("TERM=" + *options.terminal_type);
     }
     std::vector<char*> envp;
     for (std::string& variable : storage) {

@@ -8,6 +8,7 @@
 
 #include <chrono>
 #include <functional>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -37,8 +38,8 @@ struct ChildOptions {
     bool on_terminal = false;
     bool isig = true;  // the terminal's ISIG flag at the start (the user's Ctrl-Break setting)
     // The terminal's type (TERM) the child sees on a terminal, whatever the
-    // test runner's own is; empty: TERM unset.
-    std::string terminal_type = "xterm";
+    // test runner's own is; nothing: TERM unset.
+    std::optional<std::string> terminal_type = "xterm";
     // The child runs 10 steps of nice below the test. Woken by the child's
     // output or by its own timer, the test then gets a processor at once even
     // on a busy machine, where it would otherwise often wait until a run of a

@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "tests/page_reader.h"
+#include "tests/raster_files.h"
 #include "tests/run_program.h"
 #include "tests/workspace.h"
 #include "tools/raster_writer.h"
@@ -22,10 +23,10 @@ namespace ts = testing_support;
 
 using ts::Workspace;
 
-const std::string kTiler = WEFTTILE_PATH;
+const std::string kCombiner = WEFTTILE_PATH;
 
 ts::ProgramRun run_in(const Workspace& workspace, const std::vector<std::string>& arguments) {
-    return ts::run_program(kTiler, arguments, workspace.dir);
+    return ts::run_program(kCombiner, arguments, workspace.dir);
 }
 
 // Each page begins with a printer reset and the cursor on the title.
@@ -164,7 +165,7 @@ TEST(CombinerBatch, TilesPageAfterPageLeavingOutABadFile) {
             const std::string name = i == 4    ? "sub/" + label
                                      : i == 16 ? "sub/deeper/" + label
                                                : label;
-            workspace.put_raster(i == 5 ? "sub/" + label : name, picture(i));
+            ts::put_raster(workspace, i == 5 ? "sub/" + label : name, picture(i));
             arguments.push_back(i == 5 ? "sub\\deeper\\..\\" + label : name);
             tiles.push_back({picture(i), label});
             if (i == 7) {
@@ -190,7 +191,7 @@ TEST(CombinerBatch, WritesThePageFileToStandardOutput) {
     std::vector<Tile> tiles;
     for (int i = 1; i <= 4; ++i) {
         const std::string name = "t" + std::to_string(i) + ".hp1";
-        workspace.put_raster(name, picture(i));
+        ts::put_raster(workspace, name, picture(i));
         arguments.push_back(name);
         tiles.push_back({picture(i), name});
     }
@@ -199,7 +200,7 @@ TEST(CombinerBatch, WritesThePageFileToStandardOutput) {
 
     EXPECT_EQ(run.exit_status, 0);
     // The verbose line goes to standard error, out of the data's way.
-    EXPECT_EQ(run.err, "-: 4 tiles on 1 pages\n");
+    EXPECT_EQ(run.err, "-: 4 tiles on 1 page\n");
     expect_pages(run.out, tiles, "");
     EXPECT_EQ(std::distance(fs::directory_iterator(workspace.dir), fs::directory_iterator()), 4)
         << "a file was written";
@@ -232,7 +233,7 @@ TEST(CombinerBatch, WritesNoPageFileWhenNothingCanBeTiled) {
     for (const auto& c : cases) {
         SCOPED_TRACE(c.why);
         Workspace workspace;
-        workspace.put_raster("small.hp1", tools::draw_pattern("disc", 320, 240));
+        ts::put_raster(workspace, "small.hp1", tools::draw_pattern("disc", 320, 240));
         if (c.old_page) {
             ts::write_file(workspace.path(c.page), "an old page");
         }
@@ -266,8 +267,8 @@ TEST(CombinerBatch, RefusesAPageFileThatIsAnInput) {
         SCOPED_TRACE(c.why);
         Workspace workspace;
         workspace.make_directory("sub");
-        workspace.put_raster("t1.hp1", picture(1));
-        workspace.put_raster("t2.hp1", picture(2));
+        ts::put_raster(workspace, "t1.hp1", picture(1));
+        ts::put_raster(workspace, "t2.hp1", picture(2));
         if (!c.link.empty()) {
             if (c.symbolic) {
                 fs::create_symlink("t2.hp1", workspace.path(c.link));
@@ -315,7 +316,7 @@ TEST(CombinerBatch, HelpVersionAndUsageErrors) {
     for (const auto& c : cases) {
         SCOPED_TRACE(::testing::PrintToString(c.arguments));
         Workspace workspace;
-        workspace.put_raster("t1.hp1", picture(1));
+        ts::put_raster(workspace, "t1.hp1", picture(1));
         ts::ProgramRun run = run_in(workspace, c.arguments);
         EXPECT_EQ(run.exit_status, c.exit_status);
         EXPECT_EQ(run.out.substr(0, c.out_start.size()), c.out_start);

@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "tests/fault_fixtures.h"
+#include "tests/raster_files.h"
 #include "tests/run_program.h"
 #include "tests/workspace.h"
 #include "tools/raster_writer.h"
@@ -137,7 +138,7 @@ TEST(ConverterBatch, ConvertsEveryGoodFileAroundABadOne) {
         workspace.make_directory("out");
         std::vector<std::string> arguments = {"-o", "out"};
         for (std::size_t i = 0; i < rasters.size(); ++i) {
-            workspace.put_raster(rasters[i].name, rasters[i].picture);
+            ts::put_raster(workspace, rasters[i].name, rasters[i].picture);
             arguments.push_back(rasters[i].name);
             if (i == 2) {
                 arguments.push_back("bad.hp1");  // in the middle
@@ -165,7 +166,7 @@ TEST(ConverterBatch, ConvertsEveryGoodFileAroundABadOne) {
     // The outside reader, once: the same bytes show the same pictures.
     Workspace workspace;
     for (const Raster& raster : rasters) {
-        workspace.put_raster(raster.name, raster.picture);
+        ts::put_raster(workspace, raster.name, raster.picture);
     }
     ts::ProgramRun run = run_in(workspace, {"a.hp1", "Wide.HP2", "pad.hp3", "tall.hp3", "z.hp1"});
     ASSERT_EQ(run.exit_status, 0) << run.err;
@@ -190,14 +191,14 @@ TEST(ConverterBatch, ConvertsAListOfAnyLengthInOrder) {
         const std::string entry = (i == 7 ? "sub/" : "") + ("e" + std::to_string(i) + ".hp1");
         const std::string tiff = "out/e" + std::to_string(i) + ".tf1";
         const tools::Bitmap picture = tools::draw_pattern("number", 640, 16, i);
-        workspace.put_raster(entry, picture);
+        ts::put_raster(workspace, entry, picture);
         list += entry + (i % 2 == 0 ? "\r\n" : "\n") + (i % 5 == 0 ? "\n" : "");
         verbose += entry + " -> " + tiff + " (640 x 16, 300 dpi)\n";
         expected[tiff] = classic_tiff(tools::raster_file_bytes(picture));
     }
     ts::write_file(workspace.path("Many.LST"), list);
     const tools::Bitmap last = tools::draw_pattern("arrow", 640, 16, 21);
-    workspace.put_raster("after.hp1", last);
+    ts::put_raster(workspace, "after.hp1", last);
     expected["out/after.tf1"] = classic_tiff(tools::raster_file_bytes(last));
     verbose += "after.hp1 -> out/after.tf1 (640 x 16, 300 dpi)\n";
 
@@ -229,7 +230,7 @@ TEST(ConverterBatch, RefusesAnOutputDirectoryThatIsNone) {
     for (const auto& c : cases) {
         SCOPED_TRACE(c.why);
         Workspace workspace;
-        workspace.put_raster("a.hp1", tools::draw_pattern("arrow", 640, 16));
+        ts::put_raster(workspace, "a.hp1", tools::draw_pattern("arrow", 640, 16));
         ts::write_file(workspace.path("plain"), "not a directory");
         const auto before = files_under(workspace.dir);
 
@@ -295,8 +296,8 @@ TEST(ConverterBatch, VerboseLinesNameEachFileWritten) {
     at150.resolution_text = "150";
     ts::write_file(workspace.path("In/Half.HP2"),
                    tools::raster_file_bytes(tools::draw_pattern("disc", 1280, 24), at150));
-    workspace.put_raster("plot.hp1", tools::draw_pattern("arrow", 640, 480));
-    workspace.put_raster("tall.hp3", tools::draw_pattern("rings", 200, 360));
+    ts::put_raster(workspace, "plot.hp1", tools::draw_pattern("arrow", 640, 480));
+    ts::put_raster(workspace, "tall.hp3", tools::draw_pattern("rings", 200, 360));
     const struct {
         std::vector<std::string> arguments;
         std::string out;
@@ -347,7 +348,7 @@ TEST(ConverterBatch, HelpVersionAndUsageErrors) {
     for (const auto& c : cases) {
         SCOPED_TRACE(::testing::PrintToString(c.arguments));
         Workspace workspace;
-        workspace.put_raster("a.hp1", tools::draw_pattern("arrow", 640, 16));
+        ts::put_raster(workspace, "a.hp1", tools::draw_pattern("arrow", 640, 16));
         ts::ProgramRun run = run_in(workspace, c.arguments);
         EXPECT_EQ(run.exit_status, c.exit_status);
         EXPECT_EQ(run.out.substr(0, c.out_start.size()), c.out_start);
@@ -386,8 +387,8 @@ TEST(ConverterBatch, AFailedWriteLeavesNoPartialTiff) {
         SCOPED_TRACE(c.why);
         Workspace workspace;
         workspace.make_directory("out");
-        workspace.put_raster("big.hp1", big);
-        workspace.put_raster("small.hp1", small);
+        ts::put_raster(workspace, "big.hp1", big);
+        ts::put_raster(workspace, "small.hp1", small);
 
         ts::ProgramRun run = run_in(workspace, {"-o", "out", "big.hp1", "small.hp1"}, "",
                                     ts::file_size_limit(c.limit));

@@ -12,6 +12,7 @@
 
 #include "tests/expected_texts.h"
 #include "tests/pty_session.h"
+#include "tests/raster_files.h"
 #include "tests/run_program.h"
 #include "tests/screen.h"
 #include "tests/workspace.h"
@@ -38,10 +39,7 @@ ts::PtySession start_converter(const std::vector<std::string>& arguments, const 
     return ts::start_on_terminal(kConverter, arguments, {.directory = dir, .isig = isig});
 }
 
-// Writes `picture` as the raster file `name` in `workspace`.
-void put_raster(const Workspace& workspace, const std::string& name, const tools::Bitmap& picture) {
-    ts::write_file(workspace.path(name), tools::raster_file_bytes(picture));
-}
+using ts::put_raster;
 
 std::string padded(const std::string& text, std::size_t width) {
     return text.size() < width ? text + std::string(width - text.size(), ' ') : text;
@@ -129,22 +127,6 @@ TEST(ConverterOnTerminal, HelpPromptsAndStatusLine) {
     EXPECT_EQ(screen.cursor_row, 15);
     EXPECT_EQ(screen.cursor_column, 1);
     EXPECT_EQ(ts::read_file(workspace.path("out dir/ my plot.tf1")).size(), 210u + 40 * 80);
-}
-
-TEST(ConverterOnTerminal, ATerminalWithoutScreenOperationsGetsNoSequences) {
-    // A terminal type that takes no control sequences, and none at all: the
-    // texts come as on a pipe, with line ends as the terminal turns them.
-    for (const char* type : {"dumb", ""}) {
-        SCOPED_TRACE(std::string("TERM=") + type);
-        Workspace workspace;
-        put_raster(workspace, "plot.hp1", tools::draw_pattern("arrow", 640, 40, 1));
-        ts::PtySession session = ts::start_on_terminal(
-            kConverter, {"plot.hp1"}, {.directory = workspace.dir, .terminal_type = type});
-        EXPECT_EQ(ts::wait_for_end(session), 0) << session.out;
-        EXPECT_EQ(session.out.find('\x1b'), std::string::npos) << session.out;
-        EXPECT_NE(session.out.find("Input file: plot.hp1"), std::string::npos);
-        EXPECT_TRUE(ts::file_exists(workspace.path("plot.tf1")));
-    }
 }
 
 TEST(ConverterOnTerminal, StatusLineCases) {

@@ -4,24 +4,23 @@
 // list, a picture of no dots, and screen sequences sent to a terminal that
 // takes none.
 #include <gtest/gtest.h>
-#include <poll.h>
-#include <pty.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
 #include <chrono>
 #include <filesystem>
 #include <map>
+#include <optional>
 #include <set>
 #include <string>
 #include <vector>
 
 #include "tests/page_reader.h"
+#include "tests/pty_session.h"
+#include "tests/raster_files.h"
 #include "tests/run_program.h"
 #include "tests/workspace.h"
 #include "tools/raster_writer.h"
-
-extern char** environ;
 
 namespace {
 
@@ -31,7 +30,7 @@ namespace ts = testing_support;
 using ts::Workspace;
 
 const std::string kConverter = WEFTCONV_PATH;
-const std::string kTiler = WEFTTILE_PATH;
+const std::string kCombiner = WEFTTILE_PATH;
 
 // Returns the plain files under `dir` with their bytes.
 std::map<std::string, std::string> files_under(const std::string& dir) {
@@ -118,8 +117,8 @@ TEST(MendedFaults, ConverterOpensTheNameAsSpelled) {
             SCOPED_TRACE(std::string(form.form) + ": " + s.why + ": " + spelled);
             Workspace workspace;
             for (const auto& [key, file] : files) {
-                workspace.put_raster(file.first,
-                                     tools::draw_pattern("arrow", 640, file.second, key));
+                ts::put_raster(workspace, file.first,
+                               tools::draw_pattern("arrow", 640, file.second, key));
             }
             ts::write_file(workspace.path("set.lst"), spelled + "\n");
             const auto before = files_under(workspace.dir);
@@ -146,7 +145,7 @@ TEST(MendedFaults, ConverterOpensTheNameAsSpelled) {
     }
 }
 
-TEST(MendedFaults, TilerOpensTheNameAsSpelled) {
+TEST(MendedFaults, CombinerOpensTheNameAsSpelled) {
     // Tile.HP1, TILE.HP1 and tile.HP1, each its own picture. The classic form
     // opens the last word of each list line as spelled, with .HP1 put in
     // place of its extension; the batch form takes names as they are.
@@ -181,11 +180,11 @@ TEST(MendedFaults, TilerOpensTheNameAsSpelled) {
         SCOPED_TRACE(form.form);
         Workspace workspace;
         for (const auto& [key, name] : files) {
-            workspace.put_raster(name + ".HP1", picture(key));
+            ts::put_raster(workspace, name + ".HP1", picture(key));
         }
         ts::write_file(workspace.path("set.lst"), list);
 
-        ts::ProgramRun run = ts::run_program(kTiler, form.arguments, workspace.dir);
+        ts::ProgramRun run = ts::run_program(kCombiner, form.arguments, workspace.dir);
 
         ASSERT_EQ(run.exit_status, 0) << run.out << run.err;
         ts::Page page = ts::read_page(ts::read_file(workspace.path(form.page)));
@@ -221,9 +220,9 @@ TEST(MendedFaults, AConsoleWithoutReaderEndsNoRun) {
     } cases[] = {
         {"weftconv, classic", kConverter, {"set.lst", "out"}},
         {"weftconv, batch, verbose", kConverter, {"-v", "-o", "out", "set.lst"}},
-        {"wefttile, classic", kTiler, {"set.lst", "out/page"}},
+        {"wefttile, classic", kCombiner, {"set.lst", "out/page"}},
         {"wefttile, batch, verbose",
-         kTiler,
+         kCombiner,
          {"-v", "-o", "out/PAGE.HPC", "t1.hp1", "t2.hp1", "t3.hp1", "t4.hp1", "t5.hp1"}},
     };
     // Five files of 640 x 480: many status lines and writes after the first.
@@ -232,7 +231,7 @@ TEST(MendedFaults, AConsoleWithoutReaderEndsNoRun) {
         std::string list;
         for (int i = 1; i <= 5; ++i) {
             const std::string name = "t" + std::to_string(i) + ".hp1";
-            workspace.put_raster(name, tools::draw_pattern("rings", 640, 480, i));
+            ts::put_raster(workspace, name, tools::draw_pattern("rings", 640, 480, i));
             list += name + "\n";
         }
         ts::write_file(workspace.path("set.lst"), list);
@@ -293,7 +292,7 @@ TEST(MendedFaults, ARasterFileIsNoList) {
          "",
          {}},
         {"wefttile, classic",
-         kTiler,
+         kCombiner,
          {"plot.lst", "out/page"},
          1,
          "\n\nList file  plot.lst  is a raster file, not a list\n",
@@ -314,8 +313,8 @@ TEST(MendedFaults, ARasterFileIsNoList) {
         workspace.make_directory("out");
         // A raster file whose dots spell out names would otherwise be read
         // as one long line of them.
-        workspace.put_raster("plot.lst", tools::draw_pattern("stripes", 640, 480, 1));
-        workspace.put_raster("a.hp1", tools::draw_pattern("arrow", 640, 16, 2));
+        ts::put_raster(workspace, "plot.lst", tools::draw_pattern("stripes", 640, 480, 1));
+        ts::put_raster(workspace, "a.hp1", tools::draw_pattern("arrow", 640, 16, 2));
         const auto before = files_under(workspace.dir);
 
         ts::ProgramRun run = ts::run_program(c.program, c.arguments, workspace.dir);
@@ -374,7 +373,7 @@ TEST(MendedFaults, APictureOfNoDotsIsRefused) {
          "weftconv: z.hp1: empty size 0 x 16\n"},
         // The tiler takes 640 x 480 alone, and says so.
         {"wefttile, classic",
-         kTiler,
+         kCombiner,
          {"set.lst", "out/page"},
          no_rows,
          "         1: Z            \n\n    Output file: OUT/PAGE.HPC\n\nInput file: Z.HP1          "
@@ -382,7 +381,7 @@ TEST(MendedFaults, APictureOfNoDotsIsRefused) {
          "File  Z.HP1  has size  640 x 0.\nSize must be 640 x 480.  Processing stopped.\n",
          ""},
         {"wefttile, batch",
-         kTiler,
+         kCombiner,
          {"-o", "out/page.hpc", "z.hp1"},
          no_rows,
          "",
@@ -409,78 +408,6 @@ TEST(MendedFaults, APictureOfNoDotsIsRefused) {
 
 // ---- Terminals that take no screen sequences ----------------------------
 
-struct TerminalRun {
-    std::string transcript;  // every byte the program wrote to the terminal
-    int exit_status = -1;
-};
-
-// Runs `program` in `directory` on a new pseudo-terminal, its standard
-// input, output and error, with the environment variable TERM set to `term`,
-// or unset when `term` is null.
-TerminalRun run_on_terminal(const std::string& program, const std::vector<std::string>& arguments,
-                            const std::string& directory, const char* term) {
-    std::vector<std::string> environment;
-    for (char** variable = environ; *variable != nullptr; ++variable) {
-        if (!std::string(*variable).starts_with("TERM=")) {
-            environment.push_back(*variable);
-        }
-    }
-    if (term != nullptr) {
-        environment.push_back(std::string("TERM=") + term);
-    }
-    std::vector<char*> envp;
-    for (std::string& variable : environment) {
-        envp.push_back(variable.data());
-    }
-    envp.push_back(nullptr);
-    std::vector<std::string> words = {program};
-    words.insert(words.end(), arguments.begin(), arguments.end());
-    std::vector<char*> argv;
-    for (std::string& word : words) {
-        argv.push_back(word.data());
-    }
-    argv.push_back(nullptr);
-
-    TerminalRun run;
-    winsize size{};
-    size.ws_row = 25;
-    size.ws_col = 80;
-    int master = -1;
-    pid_t child = forkpty(&master, nullptr, nullptr, &size);
-    if (child < 0) {
-        ADD_FAILURE() << "cannot start a program on a pseudo-terminal";
-        return run;
-    }
-    if (child == 0) {
-        if (chdir(directory.c_str()) == 0) {
-            execve(program.c_str(), argv.data(), envp.data());
-        }
-        _exit(127);
-    }
-    // Read until the program's side is closed (EIO) or it hangs.
-    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(30);
-    for (;;) {
-        auto left = std::chrono::duration_cast<std::chrono::milliseconds>(
-            deadline - std::chrono::steady_clock::now());
-        pollfd watched{master, POLLIN, 0};
-        if (left.count() <= 0 || poll(&watched, 1, static_cast<int>(left.count())) <= 0) {
-            kill(child, SIGKILL);
-            break;
-        }
-        char buffer[4096];
-        ssize_t got = read(master, buffer, sizeof buffer);
-        if (got <= 0) {
-            break;
-        }
-        run.transcript.append(buffer, static_cast<std::size_t>(got));
-    }
-    int status = 0;
-    waitpid(child, &status, 0);
-    close(master);
-    run.exit_status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-    return run;
-}
-
 TEST(MendedFaults, NoScreenSequencesWithoutATerminalType) {
     const struct {
         const char* why;
@@ -499,24 +426,25 @@ TEST(MendedFaults, NoScreenSequencesWithoutATerminalType) {
         std::vector<std::string> arguments;
     } programs[] = {
         {"weftconv", kConverter, {"set.lst", "out"}},
-        {"wefttile", kTiler, {"set.lst", "out/page"}},
+        {"wefttile", kCombiner, {"set.lst", "out/page"}},
     };
     for (const auto& program : programs) {
         for (const auto& t : terms) {
             SCOPED_TRACE(std::string(program.program) + ", " + t.why);
             Workspace workspace;
             workspace.make_directory("out");
-            workspace.put_raster("t1.hp1", tools::draw_pattern("arrow", 640, 480, 1));
-            workspace.put_raster("t2.hp1", tools::draw_pattern("disc", 640, 480, 2));
+            ts::put_raster(workspace, "t1.hp1", tools::draw_pattern("arrow", 640, 480, 1));
+            ts::put_raster(workspace, "t2.hp1", tools::draw_pattern("disc", 640, 480, 2));
             ts::write_file(workspace.path("set.lst"), "t1.hp1\nt2.hp1\n");
 
-            TerminalRun run =
-                run_on_terminal(program.path, program.arguments, workspace.dir, t.term);
+            ts::ChildOptions options{.directory = workspace.dir};
+            options.terminal_type =
+                t.term == nullptr ? std::nullopt : std::optional<std::string>(t.term);
+            ts::PtySession run = ts::start_on_terminal(program.path, program.arguments, options);
 
-            EXPECT_EQ(run.exit_status, 0) << run.transcript;
-            EXPECT_EQ(run.transcript.find('\x1b') != std::string::npos, t.sequences)
-                << run.transcript;
-            EXPECT_NE(run.transcript.find("2: "), std::string::npos) << "the list was not echoed";
+            EXPECT_EQ(ts::wait_for_end(run), 0) << run.out;
+            EXPECT_EQ(run.out.find('\x1b') != std::string::npos, t.sequences) << run.out;
+            EXPECT_NE(run.out.find("2: "), std::string::npos) << "the list was not echoed";
         }
     }
 }
