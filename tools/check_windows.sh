@@ -14,6 +14,8 @@
 # Wine runs headless from a fresh prefix in a temporary directory, its
 # server kept up for the whole check and ended at its end.
 #
+# The programs checked are those of the package, as a user unpacks them.
+#
 # Usage: tools/check_windows.sh [WINDOWS-BUILD [LINUX-BUILD]]
 #   (defaults build-win and build-wine; CMAKE_FLAGS are passed to both)
 set -e
@@ -21,6 +23,15 @@ cd "$(dirname "$0")/.."
 root=$(pwd)
 windows_build=${1:-build-win}
 linux_build=${2:-build-wine}
+# absolute PATH: PATH, made absolute from the source tree.
+absolute() {
+    case $1 in
+        /*) echo "$1" ;;
+        *) echo "$root/$1" ;;
+    esac
+}
+windows_build=$(absolute "$windows_build")
+linux_build=$(absolute "$linux_build")
 version=$(sed -n 's/^project(weft VERSION \([0-9.]*\).*/\1/p' CMakeLists.txt)
 
 # The end-to-end, fault and list tests run under Wine. Left out: the
@@ -54,7 +65,7 @@ ConverterFormats.PngIsOneBitGrayWithTheResolution
 ConverterFormats.GroupFourTiffIsCompleteForTiffinfo
 LIST
 )
-included_tests=ConverterEndToEnd.*:CombinerRun.*:ConverterFaults.*:CombinerFaults.*:ConverterFormats.*
+included_tests='ConverterEndToEnd.*:CombinerRun.*:ConverterFaults.*:CombinerFaults.*:ConverterFormats.*'
 
 export WINEDEBUG=-all
 # No prompt to install Wine's .NET and HTML engines: no program needs them.
@@ -64,6 +75,7 @@ export WINEPREFIX="$scratch/wine"
 trap 'wineserver -k >/dev/null 2>&1 || true; rm -rf "$scratch"' EXIT
 
 echo "== Windows build: programs, package, unit tests"
+# shellcheck disable=SC2086  # CMAKE_FLAGS: options, one a word
 cmake -S . -B "$windows_build" -DCMAKE_TOOLCHAIN_FILE=cmake/mingw-w64.cmake \
     -DWEFT_TESTS=ON $CMAKE_FLAGS
 cmake --build "$windows_build" -j 2 --target weftconv wefttile windows_zip weft_unit_tests
@@ -76,17 +88,22 @@ mkdir -p "$WINEPREFIX"
 wineserver -p </dev/null >/dev/null 2>&1
 wineboot -i </dev/null >/dev/null 2>&1
 
+# The programs checked from here on are the package's.
+zip="$windows_build/weft-$version-win64.zip"
+(cd "$scratch" && cmake -E tar xf "$zip")
+package="$scratch/weft-$version-win64"
+
 echo "== Unit tests under Wine"
 wine "$windows_build/weft_unit_tests.exe"
 
 echo "== End-to-end tests of the Windows programs under Wine"
-wrappers="$root/$linux_build/wine-programs"
+wrappers="$linux_build/wine-programs"
 mkdir -p "$wrappers"
 for program in weftconv wefttile; do
-    printf '#!/bin/sh\nexec wine "%s" "$@"\n' "$root/$windows_build/$program.exe" \
-        >"$wrappers/$program"
+    printf '#!/bin/sh\nexec wine "%s" "$@"\n' "$package/$program.exe" >"$wrappers/$program"
     chmod +x "$wrappers/$program"
 done
+# shellcheck disable=SC2086
 cmake -S . -B "$linux_build" -DWEFT_TESTS=ON \
     -DWEFT_TEST_WEFTCONV="$wrappers/weftconv" -DWEFT_TEST_WEFTTILE="$wrappers/wefttile" \
     $CMAKE_FLAGS
@@ -102,11 +119,11 @@ for system in linux windows; do
     (
         cd "$scratch/$system"
         run=""
-        build="$root/$linux_build"
+        build="$linux_build"
         suffix=""
         if [ $system = windows ]; then
             run=wine
-            build="$root/$windows_build"
+            build="$package"
             suffix=.exe
         fi
         $run "$build/weftconv$suffix" samples/mixed.lst out
@@ -136,17 +153,23 @@ done
 echo "$compared files the same"
 
 echo "== Package and left-out parts"
-zip="$windows_build/weft-$version-win64.zip"
 listing=$(cmake -E tar tf "$zip" | sort | tr '\n' ' ')
 expected="weft-$version-win64/ weft-$version-win64/README-Windows.txt weft-$version-win64/README.md weft-$version-win64/weftconv.exe weft-$version-win64/wefttile.exe "
 [ "$listing" = "$expected" ] || { echo "unexpected package contents: $listing" >&2; exit 1; }
-[ ! -e "$windows_build/weftrender.exe" ] || { echo "weftrender built for Windows" >&2; exit 1; }
+# The renderer needs Cairo: no target of the Windows build.
+if cmake --build "$windows_build" --target help | grep -q weftrender; then
+    echo "weftrender is built for Windows" >&2
+    exit 1
+fi
 for format in g4 png; do
     status=0
-    message=$(wine "$windows_build/weftconv.exe" -f "$format" -o "$scratch" samples/tile01.hp1 2>&1) ||
+    message=$(wine "$package/weftconv.exe" -f "$format" -o "$scratch" samples/tile01.hp1 2>&1) ||
         status=$?
-    [ "$status" -eq 2 ] && [ "${message%%
-*}" = "weftconv: format '$format' is not built into this weftconv" ] ||
-        { echo "weftconv -f $format: status $status: $message" >&2; exit 1; }
+    if [ "$status" -ne 2 ] ||
+        [ "${message%%
+*}" != "weftconv: format '$format' is not built into this weftconv" ]; then
+        echo "weftconv -f $format: status $status: $message" >&2
+        exit 1
+    fi
 done
 echo "Windows checks passed"
