@@ -10,7 +10,7 @@ BUILD ?= build
 CMAKE_FLAGS ?=
 
 .PHONY: all build demo test test-sanitize fuzz fuzz-long bench bench-record format \
-	format-check install uninstall package clean
+	format-check install uninstall package windows check-windows clean
 
 all: build
 
@@ -97,5 +97,24 @@ package:
 	cmake --build $(BUILD) -j 2 --target programs
 	cd $(BUILD) && cpack -G DEB
 
+# The Windows build, cross-compiled with mingw-w64 (cmake/mingw-w64.cmake)
+# into $(BUILD_WINDOWS): weftconv.exe and wefttile.exe, linked statically,
+# packed with the README and README-Windows.txt into
+# $(BUILD_WINDOWS)/weft-VERSION-win64.zip. `make check-windows` builds it with
+# its unit tests and runs them, the end-to-end tests and the samples under
+# Wine (tools/check_windows.sh; the Linux side of its tests goes to
+# $(BUILD_WINE)).
+BUILD_WINDOWS ?= build-win
+BUILD_WINE ?= build-wine
+
+windows:
+	tools/install_dependencies.sh windows
+	cmake -S . -B $(BUILD_WINDOWS) -DCMAKE_TOOLCHAIN_FILE=cmake/mingw-w64.cmake -DWEFT_TESTS=OFF $(CMAKE_FLAGS)
+	cmake --build $(BUILD_WINDOWS) -j 2 --target windows_zip
+
+check-windows:
+	tools/install_dependencies.sh check-windows
+	CMAKE_FLAGS="$(CMAKE_FLAGS)" tools/check_windows.sh $(BUILD_WINDOWS) $(BUILD_WINE)
+
 clean:
-	rm -rf build build-sanitize build-fuzz out
+	rm -rf build build-sanitize build-fuzz build-win build-wine out

@@ -1,5 +1,5 @@
-// The console on POSIX: standard output and input, and the screen
-// operations of a text console as ANSI control sequences.
+// The console on POSIX: standard output and input. The screen operations
+// are in screen_codes.cpp.
 #include <unistd.h>
 
 #include <cerrno>
@@ -12,14 +12,6 @@
 #include "common/platform.h"
 
 namespace platform {
-
-namespace {
-
-// ANSI control sequences; a console that is not a terminal gets none.
-constexpr const char* kClearScreen = "\x1b[2J\x1b[H";  // erase display, cursor home
-constexpr const char* kPlaceCursor = "\x1b[%d;%dH";    // cursor position: row;column
-
-}  // namespace
 
 void prepare_console() {
     constexpr std::size_t kConsoleBufferBytes = 64 * 1024;
@@ -110,21 +102,6 @@ std::optional<std::string> console_read_word() {
         std::ungetc(c, stdin);
     }
     return word;
-}
-
-std::string clear_screen_code() {
-    return console_is_terminal() ? kClearScreen : "";
-}
-
-std::string cursor_code(int row, int column) {
-    if (!console_is_terminal()) {
-        return std::string();
-    }
-    // The terminal moves a position off the screen to its nearest edge.
-    char code[32];
-    int length =
-        std::snprintf(code, sizeof code, kPlaceCursor, row < 1 ? 1 : row, column < 1 ? 1 : column);
-    return std::string(code, static_cast<std::size_t>(length));
 }
 
 }  // namespace platform

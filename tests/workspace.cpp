@@ -1,11 +1,10 @@
 #include "tests/workspace.h"
 
-#include <stdlib.h>
-#include <sys/stat.h>
-
+#include <cstdio>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <random>
 #include <stdexcept>
 #include <system_error>
 
@@ -13,12 +12,22 @@ namespace testing_support {
 
 namespace fs = std::filesystem;
 
+// Made with the standard library alone, so that the unit tests built for
+// Windows have it too: a random name, taken only if it was not there yet.
 Workspace::Workspace() {
-    std::string pattern = (fs::temp_directory_path() / "weft-test-XXXXXX").string();
-    if (mkdtemp(pattern.data()) == nullptr) {
-        throw std::runtime_error("cannot make a temporary directory");
+    std::random_device random;
+    constexpr int kTries = 100;
+    for (int i = 0; i < kTries; ++i) {
+        char suffix[16];
+        std::snprintf(suffix, sizeof suffix, "%08x", static_cast<unsigned>(random()));
+        fs::path candidate = fs::temp_directory_path() / ("weft-test-" + std::string(suffix));
+        std::error_code error;
+        if (fs::create_directory(candidate, error)) {
+            dir = candidate.string();
+            return;
+        }
     }
-    dir = pattern;
+    throw std::runtime_error("cannot make a temporary directory");
 }
 
 Workspace::~Workspace() {
@@ -51,8 +60,8 @@ void write_file(const std::string& path, const std::string& bytes) {
 }
 
 bool file_exists(const std::string& path) {
-    struct stat info {};
-    return lstat(path.c_str(), &info) == 0;
+    std::error_code error;
+    return fs::exists(fs::symlink_status(path, error));
 }
 
 }  // namespace testing_support

@@ -16,6 +16,13 @@
 #   package demo's, and what `make package` and its check run: dpkg-shlibdeps
 #           (dpkg-dev) and file for the package, mandoc to lint the manuals and
 #           man to read the installed ones
+#   windows the cross build for Windows: make, CMake and mingw-w64's g++ of
+#           the POSIX thread model (its own package: the mingw-w64 bundle adds
+#           the 32-bit compilers and the win32 thread model)
+#   check-windows
+#           windows', test's (the end-to-end tests are a Linux program), the
+#           sources of GoogleTest to build for Windows, and Wine: wine64, and
+#           wine for the wine, wineboot and wineserver commands
 #
 # Usage: tools/install_dependencies.sh COMMAND...
 set -e
@@ -78,8 +85,15 @@ need_header() {
     [ -f "/usr/include/$1" ] || ls /usr/include/*/"$1" >/dev/null 2>&1 || want "$2"
 }
 
+# need_windows_build: what cross-compiling for Windows takes.
+need_windows_build() {
+    need_command make make
+    need_command cmake cmake
+    need_command x86_64-w64-mingw32-g++-posix g++-mingw-w64-x86-64-posix
+}
+
 if [ $# -eq 0 ]; then
-    echo "usage: tools/install_dependencies.sh demo|build|test|fuzz|bench|format|package..." >&2
+    echo "usage: tools/install_dependencies.sh demo|build|test|fuzz|bench|format|package|windows|check-windows..." >&2
     exit 2
 fi
 for command in "$@"; do
@@ -115,6 +129,19 @@ for command in "$@"; do
             need_command file file
             need_command mandoc mandoc
             need_command man man-db
+            ;;
+        windows)
+            need_windows_build
+            ;;
+        check-windows)
+            need_windows_build
+            need_programs
+            [ -f /usr/include/gtest/gtest.h ] || want libgtest-dev
+            [ -f /usr/src/googletest/CMakeLists.txt ] || want googletest
+            need_command tiffinfo libtiff-tools
+            need_command tifftopnm netpbm
+            [ -x /usr/lib/wine/wine64 ] || want wine64
+            need_command wine wine
             ;;
         *)
             echo "install_dependencies: unknown command: $command" >&2

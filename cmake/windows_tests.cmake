@@ -1,0 +1,36 @@
+# The unit tests that need no POSIX, built for Windows to run under Wine
+# (tools/check_windows.sh), with GoogleTest built from its sources by the
+# same toolchain: Debian's googletest package ships them. The end-to-end
+# tests stay a Linux program, which runs the Windows programs under Wine.
+set(WEFT_GTEST_SOURCE_DIR /usr/src/googletest CACHE PATH
+    "GoogleTest's sources, built for Windows together with the unit tests")
+set(BUILD_GMOCK OFF CACHE BOOL "" FORCE)
+set(INSTALL_GTEST OFF CACHE BOOL "" FORCE)
+add_subdirectory(${WEFT_GTEST_SOURCE_DIR} googletest EXCLUDE_FROM_ALL)
+# GoogleTest is not held to this project's warnings.
+target_compile_options(gtest PRIVATE -w)
+target_compile_options(gtest_main PRIVATE -w)
+
+add_executable(weft_unit_tests
+  common/echo_list_test.cpp
+  common/names_test.cpp
+  common/platform_win32_test.cpp
+  common/raster_header_test.cpp
+  converter/list_file_test.cpp
+  converter/output_name_test.cpp
+  converter/tiff_header_test.cpp
+  combiner/input_file_name_test.cpp
+  combiner/list_loader_test.cpp
+  combiner/page_composer_test.cpp
+  combiner/page_file_name_test.cpp
+  combiner/page_title_test.cpp
+  tests/expected_page.cpp
+  tests/memory_files_win32.cpp
+  tests/page_reader.cpp
+  tests/workspace.cpp
+)
+# The tests' memory streams (tests/fuzz/memory_stream.h) take fmemopen from
+# POSIX; the Windows C library has none.
+target_compile_options(weft_unit_tests PRIVATE
+  -include ${CMAKE_SOURCE_DIR}/tests/memory_files_win32.h)
+target_link_libraries(weft_unit_tests PRIVATE weft weft_tools gtest_main)

@@ -1,0 +1,18 @@
+// The end of the process on Windows: the C library's exit, which writes out
+// and closes every stream, then ends the process with the status.
+#include <cstdio>
+#include <cstdlib>
+
+#include "common/platform.h"
+
+namespace platform {
+
+void flush_all_streams() {
+    std::fflush(nullptr);
+}
+
+void exit_process(int status) {
+    std::exit(status);
+}
+
+}  // namespace platform
