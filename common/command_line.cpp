@@ -35,11 +35,14 @@ std::string option_complaint(int result, char** argv) {
     bool long_option = passed.starts_with("--");
     std::string option = long_option ? std::string(passed.substr(0, passed.find('=')))
                                      : std::string("-") + static_cast<char>(optopt);
+    // A long option given a value it does not take: glibc returns '?' with
+    // the option in optopt, other C libraries ':' as for a missing value.
+    bool value_given = long_option && passed.find('=') != std::string_view::npos;
+    if (value_given && (result == ':' || optopt != 0)) {
+        return "option '" + option + "' takes no value";
+    }
     if (result == ':') {
         return "option '" + option + "' needs a value";
-    }
-    if (long_option && optopt != 0) {
-        return "option '" + option + "' takes no value";
     }
     return "unknown option '" + option + "'";
 }

@@ -48,6 +48,7 @@ ConverterEndToEnd.ListFileRules
 ConverterEndToEnd.MessagesAndExitStatuses
 # Outputs on /dev/full, and POSIX file size limits.
 CombinerRun.ReportsAPageFileThatCannotBeWritten
+ConverterBatch.AFailedWriteLeavesNoPartialTiff
 *.ReportsAFullOutputDevice
 # A small file system mounted for the run; Wine's C library then reports the
 # full disk as another error.
@@ -65,7 +66,7 @@ ConverterFormats.PngIsOneBitGrayWithTheResolution
 ConverterFormats.GroupFourTiffIsCompleteForTiffinfo
 LIST
 )
-included_tests='ConverterEndToEnd.*:CombinerRun.*:ConverterFaults.*:CombinerFaults.*:ConverterFormats.*'
+included_tests='ConverterEndToEnd.*:CombinerRun.*:ConverterFaults.*:CombinerFaults.*:ConverterFormats.*:ConverterBatch.*:CombinerBatch.*'
 
 export WINEDEBUG=-all
 # No prompt to install Wine's .NET and HTML engines: no program needs them.
