@@ -98,6 +98,23 @@ TEST(Directories, AreNoFilesAndMayEndInASeparator) {
     EXPECT_EQ(errno, ENOENT);
 }
 
+// A colon past a drive letter would reach a stream hidden in another file:
+// no such name is opened, for reading or writing, and nothing is created.
+TEST(Streams, AColonPastTheDriveIsNoName) {
+    Files files;
+    platform::Stream stream;
+    EXPECT_FALSE(
+        platform::open_stream(stream, files.path("C:plot.tf1"), platform::OpenMode::write_binary));
+    EXPECT_EQ(errno, EINVAL);
+    EXPECT_FALSE(fs::exists(files.path("C")));
+    EXPECT_FALSE(platform::open_stream(stream, files.path("myplot.hp1:hidden"),
+                                       platform::OpenMode::read_binary));
+    // The drive letter itself is a name's start as ever.
+    ASSERT_TRUE(platform::open_stream(stream, fs::absolute(files.path("myplot.hp1")).string(),
+                                      platform::OpenMode::read_binary));
+    platform::close_stream(stream);
+}
+
 // Standard output, moved onto a file for the while: what the layer writes
 // there arrives byte for byte, a line feed without a CR before it and a 1A
 // byte included.

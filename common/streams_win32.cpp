@@ -47,6 +47,13 @@ bool open_stream(Stream& stream, std::string_view name, OpenMode mode) {
     bool writing = mode == OpenMode::write_binary;
     std::string path = resolve_name(name, writing);
     stream = Stream{};
+    // A colon names a drive at the start of a path. Anywhere else NTFS takes
+    // it for a stream hidden inside another file ("out\C:plot.tf1" writes
+    // the stream plot.tf1 of a file C), where MS-DOS refused the name.
+    if (path.find(':', path.size() > 1 && path[1] == ':' ? 2 : 0) != std::string::npos) {
+        errno = EINVAL;
+        return false;
+    }
     stream.text = mode == OpenMode::read_text;
     stream.file = std::fopen(path.c_str(), writing ? "wb" : "rb");
     if (stream.file == nullptr) {
