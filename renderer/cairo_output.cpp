@@ -25,19 +25,6 @@ constexpr int kBitsPerByte = 8;
 // raster row has it in the highest.
 constexpr bool kMirroredBits = std::endian::native == std::endian::little;
 
-constexpr std::array<std::uint8_t, 256> make_mirror_table() {
-    std::array<std::uint8_t, 256> table{};
-    for (int b = 0; b < 256; ++b) {
-        int mirrored = 0;
-        for (int bit = 0; bit < kBitsPerByte; ++bit) {
-            mirrored |= ((b >> bit) & 1) << (kBitsPerByte - 1 - bit);
-        }
-        table[static_cast<std::size_t>(b)] = static_cast<std::uint8_t>(mirrored);
-    }
-    return table;
-}
-constexpr std::array<std::uint8_t, 256> kMirrored = make_mirror_table();
-
 cairo_status_t write_to_stream(void* closure, const unsigned char* data, unsigned int length) {
     auto& output = *static_cast<OutputStream*>(closure);
     errno = 0;
@@ -66,48 +53,114 @@ int used_bytes(const RasterImage& image) {
     return used;
 }
 
-// Returns the image's black dots as a one-bit Cairo surface (alpha 1 for
-// black), cut after its last column holding black; nullptr when all white.
-cairo_surface_t* image_mask(const RasterImage& image) {
-    int bytes = used_bytes(image);
-    if (bytes == 0) {
-        return nullptr;
-    }
-    int width = std::min(image.width, bytes * kBitsPerByte);
-    cairo_surface_t* mask = cairo_image_surface_create(CAIRO_FORMAT_A1, width, image.rows);
-    if (cairo_surface_status(mask) != CAIRO_STATUS_SUCCESS) {
-        return mask;
-    }
-    cairo_surface_flush(mask);
-    unsigned char* pixels = cairo_image_surface_get_data(mask);
-    int stride = cairo_image_surface_get_stride(mask);
-    for (int row = 0; row < image.rows; ++row) {
-        const std::uint8_t* from = image.bits.data() + static_cast<std::size_t>(row) * image.stride;
-        unsigned char* to = pixels + static_cast<std::size_t>(row) * stride;
-        for (int i = 0; i < bytes; ++i) {
-            to[i] = kMirroredBits ? kMirrored[from[i]] : from[i];
+// A PDF states positions in points, and a dot is 0.24 points, which binary
+// floating point cannot hold exactly: a PDF viewer then rounds an image's
+// edges either way and may move some of its rows by a dot. Every image is
+// therefore widened with white, left, right, above and below, by whole raster
+// dots, until its edges lie on a grid of 25 dots (6 points): whole numbers of
+// points, which every reader maps onto the same dots.
+constexpr int kGridDots = 25;
+// More white than this is never needed: the grid repeats after 50 raster
+// dots at any resolution.
+constexpr int kMostPadding = 100;
+constexpr double kInsetDots = 1.0 / 256;
+
+// Returns how many raster dots of `resolution` to add in front of an edge at
+// dot `edge` to bring it onto the grid (it may then lie left of the sheet).
+int padding_before(int edge, int resolution) {
+    // Sub-dots of 1 / (300 * resolution) inch: a raster dot is 300 of them.
+    const long grid = static_cast<long>(kGridDots) * resolution;
+    for (int k = 0; k < kMostPadding; ++k) {
+        if ((static_cast<long>(edge) * resolution - static_cast<long>(k) * kDotsPerInch) % grid ==
+            0) {
+            return k;
         }
     }
-    cairo_surface_mark_dirty(mask);
+    return 0;
+}
+
+// Returns how many raster dots to add behind `count` of them so that the
+// whole spans a multiple of the grid.
+int padding_after(int count, int resolution) {
+    const long grid = static_cast<long>(kGridDots) * resolution;
+    for (int k = 0; k < kMostPadding; ++k) {
+        if ((static_cast<long>(count) + k) * kDotsPerInch % grid == 0) {
+            return k;
+        }
+    }
+    return 0;
+}
+
+// An image's black dots as a one-bit Cairo surface (alpha 1 for black), cut
+// after its last column holding black and padded onto the grid, and where
+// its top-left corner goes, in raster dots left of and above the image's.
+struct Mask {
+    cairo_surface_t* surface = nullptr;  // nullptr when the image is all white
+    int left_padding = 0;
+    int top_padding = 0;
+};
+
+Mask image_mask(const RasterImage& image) {
+    Mask mask;
+    int bytes = used_bytes(image);
+    if (bytes == 0) {
+        return mask;
+    }
+    int width = std::min(image.width, bytes * kBitsPerByte);
+    mask.left_padding = padding_before(image.left, image.resolution);
+    mask.top_padding = padding_before(image.top, image.resolution);
+    int full_width = mask.left_padding + width;
+    full_width += padding_after(full_width, image.resolution);
+    int full_height = mask.top_padding + image.rows;
+    full_height += padding_after(full_height, image.resolution);
+    mask.surface = cairo_image_surface_create(CAIRO_FORMAT_A1, full_width, full_height);
+    if (cairo_surface_status(mask.surface) != CAIRO_STATUS_SUCCESS) {
+        return mask;
+    }
+    cairo_surface_flush(mask.surface);
+    unsigned char* pixels = cairo_image_surface_get_data(mask.surface);
+    int stride = cairo_image_surface_get_stride(mask.surface);
+    std::fill_n(pixels, static_cast<std::size_t>(stride) * full_height, 0);
+    for (int row = 0; row < image.rows; ++row) {
+        const std::uint8_t* from = image.bits.data() + static_cast<std::size_t>(row) * image.stride;
+        unsigned char* to = pixels + static_cast<std::size_t>(row + mask.top_padding) * stride;
+        for (int x = 0; x < width; ++x) {
+            if (from[x / kBitsPerByte] & (0x80 >> (x % kBitsPerByte))) {
+                int at = x + mask.left_padding;
+                to[at / kBitsPerByte] |= static_cast<unsigned char>(
+                    kMirroredBits ? 1 << (at % kBitsPerByte) : 0x80 >> (at % kBitsPerByte));
+            }
+        }
+    }
+    cairo_surface_mark_dirty(mask.surface);
     return mask;
 }
 
 // Inks the image's black dots in the current source and operator, each
 // raster dot a square of 300 / resolution dots.
 void draw_image(cairo_t* cr, const RasterImage& image) {
-    cairo_surface_t* mask = image_mask(image);
-    if (mask == nullptr) {
+    Mask mask = image_mask(image);
+    if (mask.surface == nullptr) {
         return;
     }
     cairo_save(cr);
     cairo_translate(cr, image.left, image.top);
     double scale = static_cast<double>(kDotsPerInch) / image.resolution;
-    cairo_scale(cr, scale, scale);
-    cairo_pattern_t* pattern = cairo_pattern_create_for_surface(mask);
+    cairo_translate(cr, -mask.left_padding * scale, -mask.top_padding * scale);
+    // Drawn a hair inside its place (kInsetDots at every edge): a reader that
+    // takes an image's near edges down to whole pixels and its far edges up
+    // to the next pixel then covers exactly the image's pixels, whatever its
+    // rounding errors, and scales nothing.
+    int width = cairo_image_surface_get_width(mask.surface);
+    int height = cairo_image_surface_get_height(mask.surface);
+    cairo_translate(cr, kInsetDots, kInsetDots);
+    cairo_scale(cr, (width * scale - 2 * kInsetDots) / width,
+                (height * scale - 2 * kInsetDots) / height);
+    cairo_pattern_t* pattern = cairo_pattern_create_for_surface(mask.surface);
     cairo_pattern_set_filter(pattern, CAIRO_FILTER_NEAREST);
     cairo_mask(cr, pattern);
     cairo_pattern_destroy(pattern);
-    cairo_surface_destroy(mask);
+    cairo_surface_destroy(mask.surface);
     cairo_restore(cr);
 }
 

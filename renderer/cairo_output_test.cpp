@@ -125,8 +125,10 @@ TEST_F(CairoOutput, KeepsEachImageAtItsOwnResolutionInAPdf) {
                              interp + ", " + x_ppi + " ppi");
         }
     }
-    EXPECT_EQ(images, (std::vector<std::string>{"stencil 16x3 1 bit, interpolate no, 75 ppi",
-                                                "stencil 640x1 1 bit, interpolate no, 300 ppi"}));
+    // Each widened with white to whole 25-dot steps: 16 x 3 dots at 75 dots
+    // per inch to 25 x 25 (100 x 100 dots), 640 x 1 at 300 to 650 x 25.
+    EXPECT_EQ(images, (std::vector<std::string>{"stencil 25x25 1 bit, interpolate no, 75 ppi",
+                                                "stencil 650x25 1 bit, interpolate no, 300 ppi"}));
 }
 
 }  // namespace
