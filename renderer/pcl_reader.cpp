@@ -8,9 +8,8 @@ namespace weft::render {
 namespace {
 
 // Byte ranges of the escape syntax.
-constexpr unsigned char kFirstClass = 0x21;    // '!': parameterised classes 21-2F
-constexpr unsigned char kLastClass = 0x2F;     // '/'
-constexpr unsigned char kFirstTwoByte = 0x30;  // two-byte escapes 30-7E
+constexpr unsigned char kFirstClass = 0x21;  // '!': parameterised classes 21-2F
+constexpr unsigned char kLastClass = 0x2F;   // '/'
 constexpr unsigned char kLastPrintable = 0x7E;
 constexpr unsigned char kFirstTerminator = 0x40;  // '@': upper-case letters 40-5E end a sequence
 constexpr unsigned char kLastTerminator = 0x5E;   // '^'
@@ -197,7 +196,7 @@ void read_event(PclReader& reader, PclEvent& event) {
             push_back(reader, k);  // the ESC is dropped, the byte read normally
             continue;
         }
-        if (k >= kFirstTwoByte) {
+        if (k > kLastClass) {  // 30-7E: a two-byte escape
             event.kind = PclEventKind::two_byte;
             event.byte = static_cast<unsigned char>(k);
             return;
