@@ -165,7 +165,8 @@ std::int64_t units_per_row(const Printer& p) {
 void start_raster(Printer& p, std::int64_t left) {
     p.raster_on = true;
     p.marked = true;
-    p.raster_left = left;
+    // The left graphics margin may stem from a wider paper.
+    p.raster_left = left = std::min(left, right_edge(p));
     p.raster_top = p.y;
     p.raster_rows = 0;
     const PaperGeometry& paper = paper_of(p);

@@ -176,6 +176,12 @@ TEST(PclInterpreter, StartsAndEndsRasterGraphicsImplicitly) {
     EXPECT_EQ(texts_of(page), std::vector<std::string>{"AB at 175,201"});
     EXPECT_EQ(page.images[2].left, 75) << "ESC * r 0 A starts at x 0";
     EXPECT_EQ(page.images[2].top, 201);
+
+    // A margin at letter's right edge, then A4: the rows start at A4's edge.
+    Printed a4 = print(kReset + "\x1b*p2400x0Y\x1b*r1A\x1b*rB\x1b&l26A\x1b*b1W\xff");
+    ASSERT_EQ(a4.pages.size(), 2u);
+    ASSERT_EQ(a4.pages[1].images.size(), 1u);
+    EXPECT_EQ(a4.pages[1].images[0].left, 71 + 2338);
 }
 
 TEST(PclInterpreter, CarriesTheSeedRowAsTheMethodsSay) {
