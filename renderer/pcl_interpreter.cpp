@@ -131,7 +131,7 @@ void move_y(Printer& p, const PclValue& value, std::int64_t amount, std::int64_t
 }
 
 void home(Printer& p) {
-    p.y = p.top_margin + kHomeLine;
+    p.y = std::min(p.top_margin + kHomeLine, sheet_height(p));
 }
 
 // Hands the page over when it holds marks (or always, for a form feed) and
