@@ -25,6 +25,23 @@ constexpr int kBitsPerByte = 8;
 // raster row has it in the highest.
 constexpr bool kMirroredBits = std::endian::native == std::endian::little;
 
+constexpr std::array<std::uint8_t, 256> make_mirror_table() {
+    std::array<std::uint8_t, 256> table{};
+    for (int b = 0; b < 256; ++b) {
+        int mirrored = 0;
+        for (int bit = 0; bit < kBitsPerByte; ++bit) {
+            mirrored |= ((b >> bit) & 1) << (kBitsPerByte - 1 - bit);
+        }
+        table[static_cast<std::size_t>(b)] = static_cast<std::uint8_t>(mirrored);
+    }
+    return table;
+}
+constexpr std::array<std::uint8_t, 256> kMirrored = make_mirror_table();
+
+// Where a page is drawn: a PDF keeps every image's dots at their own
+// resolution for the reader to place; a PNG is drawn dot by dot here.
+enum class Target { pdf, png };
+
 cairo_status_t write_to_stream(void* closure, const unsigned char* data, unsigned int length) {
     auto& output = *static_cast<OutputStream*>(closure);
     errno = 0;
@@ -92,27 +109,50 @@ int padding_after(int count, int resolution) {
 }
 
 // An image's black dots as a one-bit Cairo surface (alpha 1 for black), cut
-// after its last column holding black and padded onto the grid, and where
-// its top-left corner goes, in raster dots left of and above the image's.
+// after its last column holding black (and for a PDF padded onto the grid),
+// and where its top-left corner goes, in raster dots left of and above the
+// image's.
 struct Mask {
     cairo_surface_t* surface = nullptr;  // nullptr when the image is all white
     int left_padding = 0;
     int top_padding = 0;
 };
 
-Mask image_mask(const RasterImage& image) {
+// Ors the `count` bytes of a raster row (leftmost dot in the top bit) into
+// the Cairo row `to` of `stride` bytes, `shift` dots in.
+void put_row(const std::uint8_t* from, int count, unsigned char* to, int stride, int shift) {
+    const int skip = shift / kBitsPerByte;
+    const int bits = shift % kBitsPerByte;
+    for (int i = 0; i < count; ++i) {
+        unsigned dots = kMirroredBits ? kMirrored[from[i]] : from[i];
+        // Later dots lie in higher bits when mirrored, in lower ones when not.
+        unsigned spread = kMirroredBits ? dots << bits : dots << (kBitsPerByte - bits);
+        unsigned first = kMirroredBits ? spread & 0xFF : spread >> kBitsPerByte;
+        unsigned second = kMirroredBits ? spread >> kBitsPerByte : spread & 0xFF;
+        to[skip + i] |= static_cast<unsigned char>(first);
+        if (second != 0 && skip + i + 1 < stride) {
+            to[skip + i + 1] |= static_cast<unsigned char>(second);
+        }
+    }
+}
+
+Mask image_mask(const RasterImage& image, Target target) {
     Mask mask;
     int bytes = used_bytes(image);
     if (bytes == 0) {
         return mask;
     }
     int width = std::min(image.width, bytes * kBitsPerByte);
-    mask.left_padding = padding_before(image.left, image.resolution);
-    mask.top_padding = padding_before(image.top, image.resolution);
-    int full_width = mask.left_padding + width;
-    full_width += padding_after(full_width, image.resolution);
-    int full_height = mask.top_padding + image.rows;
-    full_height += padding_after(full_height, image.resolution);
+    int full_width = width;
+    int full_height = image.rows;
+    if (target == Target::pdf) {
+        mask.left_padding = padding_before(image.left, image.resolution);
+        mask.top_padding = padding_before(image.top, image.resolution);
+        full_width += mask.left_padding;
+        full_width += padding_after(full_width, image.resolution);
+        full_height += mask.top_padding;
+        full_height += padding_after(full_height, image.resolution);
+    }
     mask.surface = cairo_image_surface_create(CAIRO_FORMAT_A1, full_width, full_height);
     if (cairo_surface_status(mask.surface) != CAIRO_STATUS_SUCCESS) {
         return mask;
@@ -122,15 +162,9 @@ Mask image_mask(const RasterImage& image) {
     int stride = cairo_image_surface_get_stride(mask.surface);
     std::fill_n(pixels, static_cast<std::size_t>(stride) * full_height, 0);
     for (int row = 0; row < image.rows; ++row) {
-        const std::uint8_t* from = image.bits.data() + static_cast<std::size_t>(row) * image.stride;
-        unsigned char* to = pixels + static_cast<std::size_t>(row + mask.top_padding) * stride;
-        for (int x = 0; x < width; ++x) {
-            if (from[x / kBitsPerByte] & (0x80 >> (x % kBitsPerByte))) {
-                int at = x + mask.left_padding;
-                to[at / kBitsPerByte] |= static_cast<unsigned char>(
-                    kMirroredBits ? 1 << (at % kBitsPerByte) : 0x80 >> (at % kBitsPerByte));
-            }
-        }
+        put_row(image.bits.data() + static_cast<std::size_t>(row) * image.stride, bytes,
+                pixels + static_cast<std::size_t>(row + mask.top_padding) * stride, stride,
+                mask.left_padding);
     }
     cairo_surface_mark_dirty(mask.surface);
     return mask;
@@ -138,24 +172,28 @@ Mask image_mask(const RasterImage& image) {
 
 // Inks the image's black dots in the current source and operator, each
 // raster dot a square of 300 / resolution dots.
-void draw_image(cairo_t* cr, const RasterImage& image) {
-    Mask mask = image_mask(image);
+void draw_image(cairo_t* cr, const RasterImage& image, Target target) {
+    Mask mask = image_mask(image, target);
     if (mask.surface == nullptr) {
         return;
     }
     cairo_save(cr);
     cairo_translate(cr, image.left, image.top);
     double scale = static_cast<double>(kDotsPerInch) / image.resolution;
-    cairo_translate(cr, -mask.left_padding * scale, -mask.top_padding * scale);
-    // Drawn a hair inside its place (kInsetDots at every edge): a reader that
-    // takes an image's near edges down to whole pixels and its far edges up
-    // to the next pixel then covers exactly the image's pixels, whatever its
-    // rounding errors, and scales nothing.
-    int width = cairo_image_surface_get_width(mask.surface);
-    int height = cairo_image_surface_get_height(mask.surface);
-    cairo_translate(cr, kInsetDots, kInsetDots);
-    cairo_scale(cr, (width * scale - 2 * kInsetDots) / width,
-                (height * scale - 2 * kInsetDots) / height);
+    if (target == Target::pdf) {
+        cairo_translate(cr, -mask.left_padding * scale, -mask.top_padding * scale);
+        // Drawn a hair inside its place (kInsetDots at every edge): a reader
+        // that takes an image's near edges down to whole pixels and its far
+        // edges up to the next pixel then covers exactly the image's pixels,
+        // whatever its rounding errors, and scales nothing.
+        int width = cairo_image_surface_get_width(mask.surface);
+        int height = cairo_image_surface_get_height(mask.surface);
+        cairo_translate(cr, kInsetDots, kInsetDots);
+        cairo_scale(cr, (width * scale - 2 * kInsetDots) / width,
+                    (height * scale - 2 * kInsetDots) / height);
+    } else {
+        cairo_scale(cr, scale, scale);
+    }
     cairo_pattern_t* pattern = cairo_pattern_create_for_surface(mask.surface);
     cairo_pattern_set_filter(pattern, CAIRO_FILTER_NEAREST);
     cairo_mask(cr, pattern);
@@ -201,9 +239,9 @@ void draw_text(cairo_t* cr, const TextRun& run) {
 
 // Draws the page on `cr`, whose user space is the sheet in dots at 300
 // dots per inch, in its current source and operator.
-void draw_page(cairo_t* cr, const Page& page, cairo_font_face_t* font) {
+void draw_page(cairo_t* cr, const Page& page, cairo_font_face_t* font, Target target) {
     for (const RasterImage& image : page.images) {
-        draw_image(cr, image);
+        draw_image(cr, image, target);
     }
     cairo_set_font_face(cr, font);
     cairo_set_font_size(cr, kFontSize);
@@ -232,7 +270,7 @@ cairo_status_t add_pdf_page(PdfDocument& document, const Page& page, cairo_font_
     cairo_t* cr = cairo_create(document.surface);
     cairo_scale(cr, kPointsPerInch / kDotsPerInch, kPointsPerInch / kDotsPerInch);
     cairo_set_source_rgb(cr, 0, 0, 0);
-    draw_page(cr, page, font);
+    draw_page(cr, page, font, Target::pdf);
     cairo_show_page(cr);
     cairo_status_t status = cairo_status(cr);
     cairo_destroy(cr);
@@ -254,10 +292,12 @@ cairo_status_t finish_pdf(PdfDocument& document) {
 cairo_status_t write_png_page(OutputStream& output, const Page& page, int dots_per_inch,
                               cairo_font_face_t* font) {
     const PaperGeometry& paper = geometry(page.paper);
-    // A one-bit surface written as a one-bit grey PNG: alpha 1 comes out
-    // white, 0 black. So the sheet is painted opaque and the ink clears it.
+    // An alpha-only surface is written as a grey PNG, alpha 255 white and 0
+    // black: so the sheet is painted opaque and the ink clears it. (A one-bit
+    // surface would be widened to eight bits on the way, which costs more
+    // than drawing on eight bits at once.)
     cairo_surface_t* sheet = cairo_image_surface_create(
-        CAIRO_FORMAT_A1, pixels(paper.width, dots_per_inch), pixels(paper.height, dots_per_inch));
+        CAIRO_FORMAT_A8, pixels(paper.width, dots_per_inch), pixels(paper.height, dots_per_inch));
     cairo_t* cr = cairo_create(sheet);
     cairo_set_operator(cr, CAIRO_OPERATOR_SOURCE);
     cairo_set_source_rgba(cr, 0, 0, 0, 1);
@@ -270,7 +310,7 @@ cairo_status_t write_png_page(OutputStream& output, const Page& page, int dots_p
     cairo_font_options_set_hint_metrics(options, CAIRO_HINT_METRICS_OFF);
     cairo_set_font_options(cr, options);
     cairo_font_options_destroy(options);
-    draw_page(cr, page, font);
+    draw_page(cr, page, font, Target::png);
     cairo_status_t status = cairo_status(cr);
     cairo_destroy(cr);
     if (status == CAIRO_STATUS_SUCCESS) {
