@@ -34,6 +34,25 @@ FcPattern* match_family(const char* family, bool exact_family) {
 
 }  // namespace
 
+// fontconfig's reader of its configuration files keeps a few hundred bytes it
+// never frees; LeakSanitizer, when it is built in, is told to let them be.
+#if defined(__SANITIZE_ADDRESS__)
+#define WEFT_LEAK_CHECKED 1
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer)
+#define WEFT_LEAK_CHECKED 1
+#endif
+#endif
+#ifdef WEFT_LEAK_CHECKED
+extern "C" const char* __lsan_default_suppressions() {
+    return "leak:libfontconfig.so\n";
+}
+// Quietly: the programs' standard error is checked by the tests.
+extern "C" const char* __lsan_default_options() {
+    return "print_suppressions=0";
+}
+#endif
+
 cairo_font_face_t* find_monospace_font() {
     FcPattern* match = match_family(kPreferredFamily, true);
     if (match == nullptr) {

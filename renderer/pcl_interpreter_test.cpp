@@ -290,7 +290,8 @@ TEST(PclInterpreter, SkipsAndCountsWhatItDoesNotCarryOut) {
 
 TEST(PclInterpreter, StopsWhenTheSinkSaysSo) {
     int handed = 0;
-    PclReader reader = make_reader(read_from_memory(std::string("A\fB\fC\f")));
+    const std::string three_pages = "A\fB\fC\f";
+    PclReader reader = make_reader(read_from_memory(three_pages));
     InterpretSummary summary =
         interpret(reader, PaperSize::letter, [&](const Page&) { return ++handed < 2; });
     EXPECT_EQ(handed, 2);
