@@ -1,8 +1,9 @@
 // Draws pages with Cairo and writes them: a PDF document of any number of
 // pages, or one PNG picture per page. In the PDF every raster block stays an
 // image at its own resolution (a one-bit stencil drawn scaled, nearest
-// neighbour) and text stays text; a PNG is a one-bit picture of the sheet,
-// white with black ink, at the resolution asked for.
+// neighbour) and text stays text; a PNG is a grey picture of the sheet in
+// two levels only, white with black ink (text is not smoothed), at the
+// resolution asked for.
 #pragma once
 
 #include <cairo.h>
