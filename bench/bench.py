@@ -18,6 +18,11 @@ ratios; the table also goes to BUILD-DIR/bench/RESULTS.md, which
   F. 1,000 raster files of 640 x 480 dots into 1,000 TIFF files by one call of
      weftconv's batch form (-o DIR); cp of the same files into a directory,
      also one process. The peak memory shows whether it grows with the count.
+  G. The page of C rendered by weftrender to PNG at 300 dpi, against
+     netpbm's pnmtopng of the same page as a bitmap (target: at most 1.5
+     times as long).
+  H. The same page rendered to PDF, against cat of the page file; the PDF's
+     size goes into the table (target: under 200 KB).
 
 The sides of a comparison are run in turns, round after round (in the
 opposite order every other round), so a machine that slows down for a while
@@ -230,6 +235,7 @@ def main():
         bench.compare(f"F. {BATCH_COUNT:,} files 640x480 to TIFF, one process",
                       [("cp", [["cp"] + batch + ["batch-cp"]]),
                        ("weftconv -o DIR", [[weftconv, "-o", "batch-tiff"] + batch])])
+        bench_renderer(bench)
 
         machine = describe_machine()
         table = bench.table("to the job's first line")
@@ -249,6 +255,48 @@ def main():
               " (`make bench-record` keeps a run as bench/RESULTS.md)")
     finally:
         shutil.rmtree(work)
+
+
+def page_bitmap(bench, page, png, pbm):
+    """Writes the sheet of `page` as the PBM file `pbm`, read back by netpbm
+    from weftrender's PNG `png`; returns False when pngtopnm is missing."""
+    if not shutil.which("pngtopnm"):
+        return False
+    subprocess.run([bench.tool("weftrender"), "-o", png, page], cwd=bench.work, check=True)
+    grey = subprocess.run(["pngtopnm", png], cwd=bench.work, check=True,
+                          capture_output=True).stdout
+    fields = grey.split(maxsplit=4)  # P5, width, height, maximum, dots
+    width, height = int(fields[1]), int(fields[2])
+    dots = fields[4][-width * height:]
+    rows = bytearray()
+    for y in range(height):
+        row = dots[y * width:(y + 1) * width]
+        for x in range(0, width, 8):
+            byte = 0
+            for bit, level in enumerate(row[x:x + 8]):
+                if level < 128:
+                    byte |= 0x80 >> bit
+            rows.append(byte)
+    with open(os.path.join(bench.work, pbm), "wb") as out:
+        out.write(b"P4\n%d %d\n" % (width, height) + bytes(rows))
+    return True
+
+
+def bench_renderer(bench):
+    """Jobs F and G: the tiler's page of job C (PAGE.HPC) rendered."""
+    weftrender = bench.tool("weftrender")
+    if page_bitmap(bench, "PAGE.HPC", "sheet.png", "sheet.pbm"):
+        bench.compare("G. 15-tile page to PNG at 300 dpi",
+                      [("pnmtopng of the page's bitmap",
+                        [["-o", "pnm.png", "pnmtopng", "sheet.pbm"]]),
+                       ("weftrender -r 300", [[weftrender, "-r", "300", "-o", "page.png",
+                                               "PAGE.HPC"]])])
+    sides = [("cat", [["-o", "page.copy", "cat", "PAGE.HPC"]]),
+             ("weftrender to PDF", [[weftrender, "-o", "page.pdf", "PAGE.HPC"]])]
+    bench.compare("H. 15-tile page to PDF", sides)
+    size = os.path.getsize(os.path.join(bench.work, "page.pdf"))
+    job, name, ms, peak, ratio = bench.rows[-1]
+    bench.rows[-1] = (job, f"{name} ({size / 1000:.0f} KB)", ms, peak, ratio)
 
 
 def describe_machine():

@@ -2,10 +2,12 @@
 # Installs, with apt-get, what the named make commands need and this machine
 # lacks, in one apt-get run for all of them. Each command's list:
 #
-#   demo    (and build) the programs: a C++ compiler, make and CMake, and the
-#           libraries of weftconv's compressed TIFF and PNG formats
-#   test    demo's, GoogleTest, and the outside TIFF readers the tests decode
-#           the converter's files with: libtiff's tools and netpbm
+#   demo    (and build) the programs: a C++ compiler, make and CMake, the
+#           libraries of weftconv's compressed TIFF and PNG formats, and
+#           weftrender's: Cairo (found with pkg-config), fontconfig and the
+#           Liberation fonts
+#   test    demo's, GoogleTest, and the outside readers the tests decode the
+#           programs' files with: libtiff's tools, netpbm and poppler's tools
 #   fuzz    demo's, clang, and the libFuzzer runtime of the clang installed
 #   bench   demo's, Python for the benchmark script, and the general image
 #           tools it compares the programs with: netpbm (pamtotiff, and
@@ -77,6 +79,10 @@ need_programs() {
     need_command cmake cmake
     need_header tiffio.h libtiff-dev
     need_header png.h libpng-dev
+    need_header cairo/cairo-pdf.h libcairo2-dev
+    need_command pkg-config pkg-config
+    need_command fc-match fontconfig
+    fc-list 2>/dev/null | grep -q 'Liberation Mono' || want fonts-liberation2
 }
 
 # need_header HEADER PACKAGE: PACKAGE is wanted when no include directory
@@ -106,6 +112,7 @@ for command in "$@"; do
             [ -f /usr/include/gtest/gtest.h ] || want libgtest-dev
             need_command tiffinfo libtiff-tools
             need_command tifftopnm netpbm
+            need_command pdftoppm poppler-utils
             ;;
         fuzz)
             need_programs

@@ -45,7 +45,7 @@ le16() {
 header_bytes=51
 tile_part=$((header_bytes + 2 * 88))
 
-for target in raster_header list_file names raster_file raster_band options; do
+for target in raster_header list_file names raster_file raster_band options pcl_reader; do
     rm -rf "${corpus:?}/$target"
     mkdir -p "$corpus/$target"
 done
@@ -149,3 +149,24 @@ printf '\000-c\000-' | seed options conv_stdin_stdout
 printf '\000-vx\000--verbose=1\000--ver' | seed options conv_errors
 printf '\001-o\000-\000t01.hp1\000t02.hp1' | seed options tile_stdout
 printf '\001--output\000\000--bogus' | seed options tile_empty_output
+
+# pcl_reader: page files for the renderer. The first byte picks the paper:
+# 0 letter, 1 A4.
+{
+    printf '\0%sE%s*p1200x70Y     PAGE.HPC    12:00:00  01/02/93%s*t300R' "$esc" "$esc" "$esc"
+    printf '%s*p 260x 120Y%s*r1A' "$esc" "$esc"
+    records 3 80
+    printf '%s*rB%s*p 400x 650Y   TILE1.HP1%sE' "$esc" "$esc" "$esc"
+} | seed pcl_reader tiled_page_one_tile
+{ printf '\0'; head -c 400 samples/tile01.hp1; } | seed pcl_reader raster_file_head
+{
+    printf '\0%sE%s*t150R%s*p100x100Y%s*r1A' "$esc" "$esc" "$esc" "$esc"
+    printf '%s*b0m2W\360\017%s*b1m2W\001\377%s*b2m5W\001\252\273\375\125' "$esc" "$esc" "$esc"
+    printf '%s*b3m2W\001\377%s*b0W%s*b2Y%s*rC' "$esc" "$esc" "$esc" "$esc"
+} | seed pcl_reader four_compression_methods
+printf '\001%sE%s&l26A%s&l0EAB\r\nC\bD\tE%s&a720h-240VF\fG%s=H%s&k3G\rI\n' \
+    "$esc" "$esc" "$esc" "$esc" "$esc" "$esc" | seed pcl_reader text_and_moves_on_a4
+printf '\0%s%%-12345X@PJL ENTER LANGUAGE=PCL\n%sE%s(s0p10h12v0s0b3T%s)s4W%sE!!%s*c2WAB%s&p3XABC%s9Z' \
+    "$esc" "$esc" "$esc" "$esc" "$esc" "$esc" "$esc" "$esc" | seed pcl_reader skipped_commands_with_data
+printf '\0%sE%s*p+300x-100Y%s*b1W\377%s*r1A%s*b1w\3771W\201%s*p99999x99999YZ' \
+    "$esc" "$esc" "$esc" "$esc" "$esc" "$esc" | seed pcl_reader implicit_raster_and_clamped_cursor
