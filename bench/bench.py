@@ -23,6 +23,10 @@ ratios; the table also goes to BUILD-DIR/bench/RESULTS.md, which
      times as long).
   H. The same page rendered to PDF, against cat of the page file; the PDF's
      size goes into the table (target: under 200 KB).
+  I. The drawings of A as Group 4 TIFF files: weftconv -f g4 from the raster
+     files, against libtiff's tiffcp -c g4 of A's classic TIFF files (target:
+     at most 1.0 times, since weftconv skips the uncompressed file), with the
+     total size of each side's files.
 
 The sides of a comparison are run in turns, round after round (in the
 opposite order every other round), so a machine that slows down for a while
@@ -236,6 +240,7 @@ def main():
                       [("cp", [["cp"] + batch + ["batch-cp"]]),
                        ("weftconv -o DIR", [[weftconv, "-o", "batch-tiff"] + batch])])
         bench_renderer(bench)
+        bench_g4(bench, big)
 
         machine = describe_machine()
         table = bench.table("to the job's first line")
@@ -280,6 +285,33 @@ def page_bitmap(bench, page, png, pbm):
     with open(os.path.join(bench.work, pbm), "wb") as out:
         out.write(b"P4\n%d %d\n" % (width, height) + bytes(rows))
     return True
+
+
+def total_size(bench, directory):
+    """Returns the bytes of the files in `directory`, in KB."""
+    folder = os.path.join(bench.work, directory)
+    return sum(os.path.getsize(os.path.join(folder, f)) for f in os.listdir(folder)) / 1000
+
+
+def bench_g4(bench, big):
+    """Job I: the drawings of job A as Group 4 TIFF files, by weftconv
+    straight from the raster files and by libtiff's tiffcp from the classic
+    TIFF files that job A left; each side's total size goes into the table."""
+    if not shutil.which("tiffcp"):
+        return
+    for directory in ("g4-tiffcp", "g4-weftconv"):
+        os.mkdir(os.path.join(bench.work, directory))
+    classic = sorted(f for f in os.listdir(os.path.join(bench.work, "tiff"))
+                     if f.startswith("big") and f.endswith(".TFL"))
+    bench.compare("I. 15 files 2400x3000 to Group 4 TIFF",
+                  [("tiffcp -c g4 of the classic TIFFs x15",
+                    [["tiffcp", "-c", "g4", f"tiff/{f}", f"g4-tiffcp/{f}"] for f in classic]),
+                   ("weftconv -f g4", [[bench.tool("weftconv"), "-f", "g4", "-o", "g4-weftconv"]
+                                       + big])])
+    for back, directory in ((2, "g4-tiffcp"), (1, "g4-weftconv")):
+        job, name, ms, peak, ratio = bench.rows[-back]
+        size = total_size(bench, directory)
+        bench.rows[-back] = (job, f"{name} ({size:.0f} KB)", ms, peak, ratio)
 
 
 def bench_renderer(bench):

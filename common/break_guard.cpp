@@ -29,6 +29,7 @@ void start_protocol() {
     saved_break_flag = break_state(kGet, 0);
     break_state(kSet, 1);
     platform::install_interrupt_handler(on_interrupt);
+    platform::prepare_process();
     platform::prepare_console();
 }
 

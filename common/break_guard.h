@@ -24,7 +24,7 @@ std::uint8_t break_state(std::uint8_t op, std::uint8_t value);
 [[noreturn]] void on_interrupt(int signal_number);
 
 // Saves the flag, turns checking on, installs on_interrupt and prepares the
-// console. The first thing each program does.
+// process and the console. The first thing each program does.
 void start_protocol();
 // Closes every stream still open, puts the flag back and ends with status 0.
 [[noreturn]] void end_protocol();

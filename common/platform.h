@@ -49,7 +49,10 @@ void ignore_interrupts();
 // the layer; callers with long stretches of pure computation may call it too.
 void poll_interrupt();
 
-// ---- Process end --------------------------------------------------------
+// ---- Process ------------------------------------------------------------
+
+// Prepares the process for a run over many files, before any is opened.
+void prepare_process();
 
 // Writes out every buffered output stream (the files stay open until exit).
 void flush_all_streams();

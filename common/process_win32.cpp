@@ -7,6 +7,10 @@
 
 namespace platform {
 
+void prepare_process() {
+    // The C runtime's heap keeps freed stream buffers for the next file.
+}
+
 void flush_all_streams() {
     std::fflush(nullptr);
 }

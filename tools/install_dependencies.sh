@@ -13,7 +13,7 @@
 #           tools it compares the programs with: netpbm (pamtotiff, and
 #           tifftopnm to make their PBM inputs), ImageMagick and GraphicsMagick,
 #           and the font of montage's labels (ImageMagick's default, Helvetica,
-#           is URW's Nimbus Sans on Debian)
+#           is URW's Nimbus Sans on Debian), and libtiff's tiffcp
 #   format  clang-format
 #   package demo's, and what `make package` and its check run: dpkg-shlibdeps
 #           (dpkg-dev) and file for the package, mandoc to lint the manuals and
@@ -124,6 +124,7 @@ for command in "$@"; do
             need_command pamtotiff netpbm
             need_command montage imagemagick
             need_command gm graphicsmagick
+            need_command tiffcp libtiff-tools
             [ -f /usr/share/fonts/type1/urw-base35/NimbusSans-Regular.t1 ] ||
                 want fonts-urw-base35
             ;;
