@@ -10,6 +10,7 @@
 
 #include "common/interrupt_point.h"
 #include "common/platform.h"
+#include "common/platform_system.h"
 
 namespace platform {
 
@@ -49,10 +50,8 @@ void console_write_error(std::string_view text) {
     std::fflush(stderr);
 }
 
-namespace {
-
-// Returns the next byte of standard input, or -1 at its end. A read broken
-// off by SIGINT is carried out as the interrupt here.
+// A read broken off by SIGINT returns EINTR (the handler is installed
+// without SA_RESTART).
 int read_console_byte() {
     for (;;) {
         poll_interrupt();
@@ -62,46 +61,6 @@ int read_console_byte() {
         }
         std::clearerr(stdin);
     }
-}
-
-bool is_word_gap(int c) {
-    return c == ' ' || c == '\t' || c == '\n';
-}
-
-}  // namespace
-
-std::optional<std::string> console_read_line() {
-    InterruptPoint check;
-    std::string line;
-    int c = read_console_byte();
-    if (c == EOF) {
-        return std::nullopt;
-    }
-    while (c != EOF && c != '\n') {
-        line += static_cast<char>(c);
-        c = read_console_byte();
-    }
-    return line;
-}
-
-std::optional<std::string> console_read_word() {
-    InterruptPoint check;
-    int c = read_console_byte();
-    while (c != EOF && is_word_gap(c)) {
-        c = read_console_byte();
-    }
-    if (c == EOF) {
-        return std::nullopt;
-    }
-    std::string word;
-    while (c != EOF && !is_word_gap(c)) {
-        word += static_cast<char>(c);
-        c = read_console_byte();
-    }
-    if (c != EOF) {
-        std::ungetc(c, stdin);
-    }
-    return word;
 }
 
 }  // namespace platform

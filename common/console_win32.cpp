@@ -13,6 +13,7 @@
 #include "common/interrupt_point.h"
 #include "common/interrupt_win32.h"
 #include "common/platform.h"
+#include "common/platform_system.h"
 
 namespace platform {
 
@@ -110,11 +111,11 @@ bool input_is_console() {
     return GetConsoleMode(GetStdHandle(STD_INPUT_HANDLE), &mode) != 0;
 }
 
-// Returns the next byte of standard input, or -1 at its end. Standard input
-// stays in the C library's text mode for the answers to prompts: CR LF
-// arrives as LF, and Ctrl-Z ends the input. A read that Ctrl-C broke off
-// (the console's, or one the handler cancelled) is carried out as the
-// interrupt here.
+}  // namespace
+
+// Standard input stays in the C library's text mode for the answers to
+// prompts: CR LF arrives as LF, and Ctrl-Z ends the input. A read that
+// Ctrl-C broke off is the console's, or one the handler cancelled.
 int read_console_byte() {
     for (;;) {
         poll_interrupt();
@@ -125,46 +126,6 @@ int read_console_byte() {
         }
         std::clearerr(stdin);
     }
-}
-
-bool is_word_gap(int c) {
-    return c == ' ' || c == '\t' || c == '\n';
-}
-
-}  // namespace
-
-std::optional<std::string> console_read_line() {
-    InterruptPoint check;
-    std::string line;
-    int c = read_console_byte();
-    if (c == EOF) {
-        return std::nullopt;
-    }
-    while (c != EOF && c != '\n') {
-        line += static_cast<char>(c);
-        c = read_console_byte();
-    }
-    return line;
-}
-
-std::optional<std::string> console_read_word() {
-    InterruptPoint check;
-    int c = read_console_byte();
-    while (c != EOF && is_word_gap(c)) {
-        c = read_console_byte();
-    }
-    if (c == EOF) {
-        return std::nullopt;
-    }
-    std::string word;
-    while (c != EOF && !is_word_gap(c)) {
-        word += static_cast<char>(c);
-        c = read_console_byte();
-    }
-    if (c != EOF) {
-        std::ungetc(c, stdin);
-    }
-    return word;
 }
 
 }  // namespace platform

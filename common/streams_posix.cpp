@@ -11,6 +11,7 @@
 
 #include "common/interrupt_point.h"
 #include "common/platform.h"
+#include "common/platform_system.h"
 
 #ifdef __GLIBC__
 #include <stdio_ext.h>
@@ -25,8 +26,15 @@ namespace {
 // rows; 128 KiB moves the bytes in as few calls as a plain file copy does.
 constexpr std::size_t kBinaryBufferBytes = 128 * 1024;
 
-// Returns how many bytes a read can take from the stream's buffer without a
-// system call; 0 where the C library does not tell.
+// Returns whether reading `size` bytes may wait for the data: it needs a
+// system call, and the file is not a plain file, whose data a read takes at
+// once (a pipe, a terminal or another device may keep it waiting).
+bool read_may_wait(const Stream& stream, std::size_t size) {
+    return stream.may_stall && buffered_bytes(stream) < size;
+}
+
+}  // namespace
+
 std::size_t buffered_bytes(const Stream& stream) {
 #ifdef __GLIBC__
     // The read buffer's fields are public in this C library.
@@ -38,15 +46,6 @@ std::size_t buffered_bytes(const Stream& stream) {
 #endif
 }
 
-// Returns whether reading `size` bytes may wait for the data: it needs a
-// system call, and the file is not a plain file, whose data a read takes at
-// once (a pipe, a terminal or another device may keep it waiting).
-bool read_may_wait(const Stream& stream, std::size_t size) {
-    return stream.may_stall && buffered_bytes(stream) < size;
-}
-
-// Shows console text held back by console_write before the program may have
-// to wait, so the screen never stands behind the work done.
 void show_console_before_wait(const Stream& stream, std::size_t size) {
     if (!read_may_wait(stream, size)) {
         return;
@@ -58,8 +57,6 @@ void show_console_before_wait(const Stream& stream, std::size_t size) {
 #endif
     std::fflush(stdout);
 }
-
-}  // namespace
 
 bool open_stream(Stream& stream, std::string_view name, OpenMode mode) {
     InterruptPoint check;
@@ -88,67 +85,6 @@ bool open_stream(Stream& stream, std::string_view name, OpenMode mode) {
     return stream.file != nullptr;
 }
 
-bool close_stream(Stream& stream) {
-    InterruptPoint check;
-    if (stream.file == nullptr) {
-        return true;
-    }
-    bool fine = !std::ferror(stream.file);
-    if (stream.file == stdin || stream.file == stdout) {
-        // The process's own streams stay open; what is buffered goes out.
-        if (stream.file == stdout) {
-            fine = std::fflush(stdout) == 0 && fine;
-        }
-        stream.file = nullptr;
-        return fine;
-    }
-    fine = std::fclose(stream.file) == 0 && fine;
-    stream.file = nullptr;
-    std::free(stream.buffer);
-    stream.buffer = nullptr;
-    return fine;
-}
-
-bool stream_error(const Stream& stream) {
-    return stream.file != nullptr && std::ferror(stream.file) != 0;
-}
-
-std::size_t read_records(Stream& stream, void* records, std::size_t record_bytes,
-                         std::size_t max_records) {
-    std::size_t count = max_records;
-    if (stream.may_stall) {
-        count = std::clamp<std::size_t>(buffered_bytes(stream) / record_bytes, 1, max_records);
-    }
-    std::size_t want = count * record_bytes;
-    std::size_t got = read_block(stream, records, want);
-    std::memset(static_cast<char*>(records) + got, 0, want - got);
-    return count;
-}
-
-std::size_t read_block(Stream& stream, void* data, std::size_t size) {
-    InterruptPoint check;
-    show_console_before_wait(stream, size);
-    return std::fread(data, 1, size, stream.file);
-}
-
-int read_byte(Stream& stream) {
-    InterruptPoint check;
-    return std::getc(stream.file);
-}
-
-void unread_byte(Stream& stream, int byte) {
-    if (byte != EOF) {
-        std::ungetc(byte, stream.file);
-    }
-}
-
-void write_block(Stream& stream, const void* data, std::size_t size) {
-    InterruptPoint check;
-    if (size > 0) {
-        std::fwrite(data, 1, size, stream.file);
-    }
-}
-
 Stream standard_input() {
     Stream stream;
     stream.file = stdin;
@@ -161,10 +97,6 @@ Stream standard_output() {
     Stream stream;
     stream.file = stdout;
     return stream;
-}
-
-bool remove_file(std::string_view name) {
-    return std::remove(resolve_name(name, true).c_str()) == 0;
 }
 
 bool is_directory(std::string_view name) {
@@ -181,10 +113,6 @@ bool is_directory(std::string_view name) {
 
 bool standard_output_is_terminal() {
     return isatty(STDOUT_FILENO) != 0;
-}
-
-std::string error_text() {
-    return std::strerror(errno);
 }
 
 }  // namespace platform

@@ -12,6 +12,7 @@
 
 #include "common/interrupt_point.h"
 #include "common/platform.h"
+#include "common/platform_system.h"
 
 namespace platform {
 
@@ -76,67 +77,15 @@ bool open_stream(Stream& stream, std::string_view name, OpenMode mode) {
     return true;
 }
 
-bool close_stream(Stream& stream) {
-    InterruptPoint check;
-    if (stream.file == nullptr) {
-        return true;
-    }
-    bool fine = !std::ferror(stream.file);
-    if (stream.file == stdin || stream.file == stdout) {
-        // The process's own streams stay open; what is buffered goes out.
-        if (stream.file == stdout) {
-            fine = std::fflush(stdout) == 0 && fine;
-        }
-        stream.file = nullptr;
-        return fine;
-    }
-    fine = std::fclose(stream.file) == 0 && fine;
-    stream.file = nullptr;
-    std::free(stream.buffer);
-    stream.buffer = nullptr;
-    return fine;
-}
-
-bool stream_error(const Stream& stream) {
-    return stream.file != nullptr && std::ferror(stream.file) != 0;
-}
-
-std::size_t read_records(Stream& stream, void* records, std::size_t record_bytes,
-                         std::size_t max_records) {
+std::size_t buffered_bytes(const Stream&) {
     // The C library does not tell how much its buffer holds: a source that
     // may keep a read waiting gives one record at a time.
-    std::size_t count = stream.may_stall ? 1 : max_records;
-    std::size_t want = count * record_bytes;
-    std::size_t got = read_block(stream, records, want);
-    std::memset(static_cast<char*>(records) + got, 0, want - got);
-    return count;
+    return 0;
 }
 
-std::size_t read_block(Stream& stream, void* data, std::size_t size) {
-    InterruptPoint check;
+void show_console_before_wait(const Stream& stream, std::size_t) {
     if (stream.may_stall) {
-        // Console text held back by console_write shows before the program
-        // may have to wait, so the screen never stands behind the work done.
         std::fflush(stdout);
-    }
-    return std::fread(data, 1, size, stream.file);
-}
-
-int read_byte(Stream& stream) {
-    InterruptPoint check;
-    return std::getc(stream.file);
-}
-
-void unread_byte(Stream& stream, int byte) {
-    if (byte != EOF) {
-        std::ungetc(byte, stream.file);
-    }
-}
-
-void write_block(Stream& stream, const void* data, std::size_t size) {
-    InterruptPoint check;
-    if (size > 0) {
-        std::fwrite(data, 1, size, stream.file);
     }
 }
 
@@ -159,10 +108,6 @@ Stream standard_output() {
     return stream;
 }
 
-bool remove_file(std::string_view name) {
-    return std::remove(resolve_name(name, true).c_str()) == 0;
-}
-
 bool is_directory(std::string_view name) {
     // GetFileAttributes, unlike the C library's stat, takes a directory
     // named with a separator at its end.
@@ -181,10 +126,6 @@ bool standard_output_is_terminal() {
     // A console; the C library's isatty is true of the NUL device too.
     DWORD mode = 0;
     return GetConsoleMode(GetStdHandle(STD_OUTPUT_HANDLE), &mode) != 0;
-}
-
-std::string error_text() {
-    return std::strerror(errno);
 }
 
 }  // namespace platform

@@ -1,0 +1,53 @@
+// Reading the console's answers, alike on every system over the system's
+// read of one byte: a whole line, or one word.
+#include <cstdio>
+
+#include "common/interrupt_point.h"
+#include "common/platform.h"
+#include "common/platform_system.h"
+
+namespace platform {
+
+namespace {
+
+bool is_word_gap(int c) {
+    return c == ' ' || c == '\t' || c == '\n';
+}
+
+}  // namespace
+
+std::optional<std::string> console_read_line() {
+    InterruptPoint check;
+    std::string line;
+    int c = read_console_byte();
+    if (c == EOF) {
+        return std::nullopt;
+    }
+    while (c != EOF && c != '\n') {
+        line += static_cast<char>(c);
+        c = read_console_byte();
+    }
+    return line;
+}
+
+std::optional<std::string> console_read_word() {
+    InterruptPoint check;
+    int c = read_console_byte();
+    while (c != EOF && is_word_gap(c)) {
+        c = read_console_byte();
+    }
+    if (c == EOF) {
+        return std::nullopt;
+    }
+    std::string word;
+    while (c != EOF && !is_word_gap(c)) {
+        word += static_cast<char>(c);
+        c = read_console_byte();
+    }
+    if (c != EOF) {
+        std::ungetc(c, stdin);
+    }
+    return word;
+}
+
+}  // namespace platform
