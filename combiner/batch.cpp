@@ -189,18 +189,9 @@ int tile_all(BatchRun& run) {
 
 int run_combiner_batch(int argc, char** argv) {
     CombinerOptions options = parse_combiner_options(argc, argv);
-    switch (options.request) {
-        case Request::help:
-            platform::console_write(text::kUsage);
-            return kExitComplete;
-        case Request::version:
-            platform::console_write(version_text(text::kProgram));
-            return kExitComplete;
-        case Request::usage_error:
-            platform::console_write_error(usage_complaint(text::kProgram, options.complaint));
-            return kExitUsage;
-        case Request::run:
-            break;
+    if (std::optional<int> status =
+            answer_request(options.request, text::kProgram, text::kUsage, options.complaint)) {
+        return *status;
     }
     BatchRun run{.options = options, .to_stdout = options.page_name == text::kStandardStream};
     if (run.to_stdout && platform::standard_output_is_terminal()) {

@@ -47,6 +47,24 @@ std::string option_complaint(int result, char** argv) {
     return "unknown option '" + option + "'";
 }
 
+std::optional<int> answer_request(Request request, std::string_view program, std::string_view usage,
+                                  std::string_view complaint) {
+    switch (request) {
+        case Request::help:
+            platform::console_write(usage);
+            return 0;
+        case Request::version:
+            platform::console_write(version_text(program));
+            return 0;
+        case Request::usage_error:
+            platform::console_write_error(usage_complaint(program, complaint));
+            return kExitUsage;
+        case Request::run:
+            break;
+    }
+    return std::nullopt;
+}
+
 std::string version_text(std::string_view program) {
     std::string text(program);
     text += " " WEFT_VERSION "\n";

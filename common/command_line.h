@@ -8,6 +8,7 @@
 // standard error and a run that goes on past a failed file.
 #pragma once
 
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -36,6 +37,12 @@ std::string usage_complaint(std::string_view program, std::string_view complaint
 // Returns the complaint about the option that getopt_long just refused:
 // `result` is what it returned ('?' or ':').
 std::string option_complaint(int result, char** argv);
+
+// Carries out a request other than a run: prints `usage` or the version on
+// standard output, or the complaint with its hint on standard error. Returns
+// the exit status that ends the run, or nothing for a run.
+std::optional<int> answer_request(Request request, std::string_view program, std::string_view usage,
+                                  std::string_view complaint);
 
 // Returns "<program> <version>\n", the version of the whole project.
 std::string version_text(std::string_view program);

@@ -180,18 +180,9 @@ bool settle_output(BatchRun& run) {
 
 int run_converter_batch(int argc, char** argv) {
     ConverterOptions options = parse_converter_options(argc, argv);
-    switch (options.request) {
-        case Request::help:
-            platform::console_write(text::kUsage);
-            return kExitComplete;
-        case Request::version:
-            platform::console_write(version_text(text::kProgram));
-            return kExitComplete;
-        case Request::usage_error:
-            platform::console_write_error(usage_complaint(text::kProgram, options.complaint));
-            return kExitUsage;
-        case Request::run:
-            break;
+    if (std::optional<int> status =
+            answer_request(options.request, text::kProgram, text::kUsage, options.complaint)) {
+        return *status;
     }
     if (options.to_stdout && platform::standard_output_is_terminal()) {
         platform::console_write_error(usage_complaint(text::kProgram, text::kNoTiffToTerminal));

@@ -33,22 +33,15 @@ constexpr const char* kUsage =
     "Exit status: 0 when every file was rendered, 1 when any failed, 2 for a\n"
     "wrong command line, 255 after Ctrl-C.\n";
 
-constexpr const char* kVersion = "weftrender %s\n";
-
-// Usage errors: the complaint, then the hint, both on standard error.
-constexpr const char* kUsageError = "weftrender: %s\n";
-constexpr const char* kHint = "Try 'weftrender --help' for more information.\n";
-constexpr const char* kUnknownOption = "unknown option '%s'";
-constexpr const char* kMissingValue = "option '%s' needs a value";
-constexpr const char* kUnexpectedValue = "option '%s' takes no value";
+// Complaints about the command line, after "weftrender: " and before the
+// hint to --help, on standard error.
 constexpr const char* kBadResolution = "resolution '%s' is not a whole number from 10 to 1200";
 constexpr const char* kBadPaper = "paper '%s' is neither letter nor a4";
 constexpr const char* kBadOutputKind = "output '%s' does not end in .pdf or .png";
 constexpr const char* kNoOperand = "no page file named";
 constexpr const char* kOutputForMany = "-o takes one page file, not %d";
 
-// One file's trouble: weftrender: NAME: REASON.
-constexpr const char* kFileError = "weftrender: %s: %s\n";
+// One file's trouble, after "weftrender: NAME: ".
 constexpr const char* kNoPage = "prints no page";
 constexpr const char* kOutputIsInput = "the output would overwrite the page file itself";
 constexpr const char* kTooManyPages = "stopped after 10000 pages";

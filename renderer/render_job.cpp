@@ -6,6 +6,8 @@
 #include <cstdio>
 #include <cstring>
 
+#include "common/command_line.h"
+#include "common/format.h"
 #include "common/platform.h"
 #include "renderer/cairo_output.h"
 #include "renderer/messages.h"
@@ -19,17 +21,8 @@ namespace {
 
 namespace text = render_text;
 
-template <typename... Args>
-std::string formatted(const char* format, Args... args) {
-    int size = std::snprintf(nullptr, 0, format, args...);
-    std::string line(static_cast<std::size_t>(size) + 1, '\0');
-    std::snprintf(line.data(), line.size(), format, args...);
-    line.pop_back();
-    return line;
-}
-
 void report(const std::string& name, const std::string& reason) {
-    std::fprintf(stderr, text::kFileError, name.c_str(), reason.c_str());
+    report_failure(text::kProgram, name, reason);
 }
 
 // The pages' way out: a PDF document, or one PNG file per page.
@@ -48,7 +41,7 @@ void report_write(const std::string& name, const OutputStream& stream, cairo_sta
     if (stream.error_number != 0) {
         report(name, std::strerror(stream.error_number));
     } else {
-        report(name, formatted(text::kDrawingFailed, cairo_status_to_string(status)));
+        report(name, format(text::kDrawingFailed, cairo_status_to_string(status)));
     }
 }
 
@@ -125,11 +118,11 @@ bool overwrites_input(const platform::Stream& input, const std::string& output) 
 
 void report_summary(const std::string& input, const InterpretSummary& summary) {
     if (summary.skipped > 0) {
-        report(input, formatted(text::kSkipped, static_cast<unsigned long long>(summary.skipped),
-                                summary.skipped == 1 ? "" : "s"));
+        report(input, format(text::kSkipped, static_cast<unsigned long long>(summary.skipped),
+                             summary.skipped == 1 ? "" : "s"));
     }
     if (summary.first_overflowed > 0) {
-        report(input, formatted(text::kOverflowed, summary.first_overflowed));
+        report(input, format(text::kOverflowed, summary.first_overflowed));
     }
 }
 

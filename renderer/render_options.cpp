@@ -5,6 +5,8 @@
 #include <cstdio>
 #include <cstring>
 
+#include "common/command_line.h"
+#include "common/format.h"
 #include "renderer/messages.h"
 
 namespace weft::render {
@@ -18,7 +20,6 @@ constexpr int kPaperOption = 256;
 
 constexpr const char* kShortOptions =
     "+:ho:r:vV";  // + stops at the first operand; : reports a missing value
-constexpr const char* kOptionLetters = "horvV";
 constexpr option kLongOptions[] = {
     {"help", no_argument, nullptr, 'h'},
     {"output", required_argument, nullptr, 'o'},
@@ -28,13 +29,6 @@ constexpr option kLongOptions[] = {
     {"version", no_argument, nullptr, 'V'},
     {nullptr, 0, nullptr, 0},
 };
-
-template <typename... Args>
-std::string formatted(const char* format, Args... args) {
-    char line[512];
-    std::snprintf(line, sizeof line, format, args...);
-    return line;
-}
 
 // Returns the resolution `text` names, or nothing unless it is a whole
 // number in range.
@@ -50,30 +44,6 @@ std::optional<int> parse_resolution(const std::string& text) {
     return value;
 }
 
-// Returns the complaint about the option getopt_long just refused with `c`
-// ('?' unknown or with a value it takes none, ':' without its value), naming
-// the option as the user wrote it. An unknown long option leaves optopt 0; a
-// known one refused with '?' can only be a long one given a value; and a
-// missing value is at the end of the arguments, so the last argument read
-// holds the option.
-std::string refused_option(char** argv, int c) {
-    std::string last = argv[optind - 1];
-    std::string long_name = last.substr(0, last.find('='));
-    bool long_form = last.rfind("--", 0) == 0;
-    if (c == '?' && optopt == 0) {
-        return formatted(text::kUnknownOption, long_name.c_str());
-    }
-    if (c == '?' && std::strchr(kOptionLetters, optopt) == nullptr && optopt < kPaperOption) {
-        return formatted(text::kUnknownOption,
-                         (std::string("-") + static_cast<char>(optopt)).c_str());
-    }
-    if (c == '?') {
-        return formatted(text::kUnexpectedValue, long_name.c_str());
-    }
-    std::string shown = long_form ? long_name : std::string("-") + static_cast<char>(optopt);
-    return formatted(text::kMissingValue, shown.c_str());
-}
-
 // Checks the operands against -o.
 std::string check_operands(RenderOptions& options) {
     if (options.inputs.empty()) {
@@ -81,11 +51,11 @@ std::string check_operands(RenderOptions& options) {
     }
     if (options.output) {
         if (options.inputs.size() > 1) {
-            return formatted(text::kOutputForMany, static_cast<int>(options.inputs.size()));
+            return format(text::kOutputForMany, static_cast<int>(options.inputs.size()));
         }
         std::optional<OutputKind> kind = output_kind(*options.output);
         if (!kind) {
-            return formatted(text::kBadOutputKind, options.output->c_str());
+            return format(text::kBadOutputKind, options.output->c_str());
         }
         options.output_kind = *kind;
     }
@@ -123,7 +93,7 @@ ParsedOptions parse_options(int argc, char** argv) {
                 if (auto resolution = parse_resolution(value)) {
                     options.resolution = *resolution;
                 } else {
-                    parsed.error = formatted(text::kBadResolution, value.c_str());
+                    parsed.error = format(text::kBadResolution, value.c_str());
                     return parsed;
                 }
                 break;
@@ -131,12 +101,12 @@ ParsedOptions parse_options(int argc, char** argv) {
                 if (value == "letter" || value == "a4") {
                     options.paper = value == "a4" ? PaperSize::a4 : PaperSize::letter;
                 } else {
-                    parsed.error = formatted(text::kBadPaper, value.c_str());
+                    parsed.error = format(text::kBadPaper, value.c_str());
                     return parsed;
                 }
                 break;
             default:
-                parsed.error = refused_option(argv, c);
+                parsed.error = option_complaint(c, argv);
                 return parsed;
         }
     }
