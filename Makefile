@@ -38,9 +38,9 @@ test-sanitize:
 
 # Fuzzing: tests/fuzz/run.sh builds the fuzz targets with clang into
 # build-fuzz and runs each on a copy of its seed corpus, two at a time, failing
-# on any finding. With five targets in three rounds, `make fuzz` takes about a
-# minute, building included (FUZZ_SECONDS per target), and `make fuzz-long`
-# about an hour (FUZZ_LONG_SECONDS per target).
+# on any finding. With seven targets in four rounds, `make fuzz` takes about
+# a minute and a half, building included (FUZZ_SECONDS per target), and
+# `make fuzz-long` about 80 minutes (FUZZ_LONG_SECONDS per target).
 FUZZ_SECONDS ?= 12
 FUZZ_LONG_SECONDS ?= 1200
 
