@@ -19,6 +19,11 @@ set(CPACK_DEBIAN_PACKAGE_SECTION graphics)
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
 # The completion needs bash-completion to be loaded on demand.
 set(CPACK_DEBIAN_PACKAGE_SUGGESTS bash-completion)
+# weftrender draws its text in Liberation Mono, which it finds through
+# fontconfig: a font no library dependency brings along.
+if(TARGET weftrender)
+  set(CPACK_DEBIAN_PACKAGE_DEPENDS "fonts-liberation2")
+endif()
 set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
 set(CPACK_PACKAGING_INSTALL_PREFIX /usr)
 # The programs are built with debugging information; the package goes

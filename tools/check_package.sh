@@ -99,7 +99,9 @@ control_fields() {
         [ "$(dpkg-deb -f "$deb" Version)" = "$version" ] &&
         [ "$(dpkg-deb -f "$deb" Section)" = graphics ] &&
         [ "$(dpkg-deb -f "$deb" Maintainer)" = "weft maintainers <maintainers@example.org>" ] &&
-        dpkg-deb -f "$deb" Depends | grep -q 'libc6'
+        dpkg-deb -f "$deb" Depends | grep -q 'libc6' &&
+        { [ ! -x "$build/weftrender" ] ||
+            dpkg-deb -f "$deb" Depends | grep -q 'libcairo2.*fonts-liberation2\|fonts-liberation2.*libcairo2'; }
 }
 check "control fields of $deb" control_fields
 dpkg-deb -x "$deb" "$scratch/unpacked"
