@@ -34,10 +34,13 @@ windows_build=$(absolute "$windows_build")
 linux_build=$(absolute "$linux_build")
 version=$(sed -n 's/^project(weft VERSION \([0-9.]*\).*/\1/p' CMakeLists.txt)
 
-# The end-to-end, fault and list tests run under Wine. Left out: the
-# terminal tests (ConverterOnTerminal, CombinerTerminal), which steer the
+# The end-to-end, fault, list and batch-form tests run under Wine. Left out:
+# the terminal tests (ConverterOnTerminal, CombinerTerminal), which steer the
 # programs through a pseudo-terminal, and the interrupt tests, which send
-# POSIX signals; and these, each for its reason:
+# POSIX signals; the mended-fault tests (MendedFaults), which make files whose
+# names differ only in case, one file on Windows, and steer terminals; the
+# renderer's tests, whose program the Windows build leaves out; and these,
+# each for its reason:
 excluded_tests=$(
     sed -e 's/#.*//' -e '/^ *$/d' <<'LIST' | tr -d ' ' | paste -sd: -
 # Windows drops blanks and dots at the end of a file name: the list entry
