@@ -145,8 +145,8 @@ inline void write_text(Stream& stream, std::string_view text) {
 std::optional<std::string> read_text_piece(Stream& stream, std::size_t max_chars);
 
 // Returns the first `size` bytes still to be read from a text-mode stream
-// (fewer when it ends first), as they stand in the file; the reads that
-// follow get them all the same.
+// (fewer when it ends first, or after a 1A byte), as they stand in the file;
+// the reads that follow get them all the same.
 std::string peek_text(Stream& stream, std::size_t size);
 
 // Returns standard input and standard output as binary streams, for data

@@ -34,11 +34,16 @@ int read_text_char(Stream& stream) {
         return EOF;
     }
     if (c == '\r') {
+        bool from_file = stream.ahead.empty();
         int next = next_text_byte(stream);
         if (next == '\n') {
             return '\n';
         }
-        if (next != EOF) {
+        // The byte goes back where it came from: the file stays on the
+        // first byte not yet taken.
+        if (next != EOF && from_file) {
+            std::ungetc(next, stream.file);
+        } else if (next != EOF) {
             stream.ahead.insert(stream.ahead.begin(), static_cast<char>(next));
         }
     }
@@ -68,7 +73,9 @@ std::optional<std::string> read_text_piece(Stream& stream, std::size_t max_chars
 
 std::string peek_text(Stream& stream, std::size_t size) {
     InterruptPoint check;
-    while (stream.ahead.size() < size) {
+    // A 1A byte ends the text: nothing after it is read, here either.
+    while (stream.ahead.size() < size &&
+           stream.ahead.find(static_cast<char>(kTextEnd)) == std::string::npos) {
         int byte = std::getc(stream.file);
         if (byte == EOF) {
             break;

@@ -10,6 +10,7 @@
 
 #include "combiner/list_loader.h"
 #include "common/list_table.h"
+#include "common/raster_header.h"
 #include "converter/list_file.h"
 #include "tests/fuzz/fuzz_check.h"
 #include "tests/fuzz/last_word.h"
@@ -94,11 +95,20 @@ void check_position(const InputBytes& list, const TextView& view, int count, std
     }
 }
 
+// Looks at the list's first bytes as both programs do before they read it,
+// which reads them ahead; the reading after must get every byte all the
+// same.
+void look_ahead(std::string_view bytes, InputBytes& list) {
+    FUZZ_CHECK(weft::begins_as_raster_file(list.stream) == bytes.starts_with(weft::kRasterTag),
+               "a list is taken for a raster file exactly when it begins with the tag");
+}
+
 // The converter: every piece is an entry, cut at its line feed or at a zero
 // byte before it.
 void check_converter(std::string_view bytes, const TextView& view,
                      const std::vector<std::string_view>& pieces) {
     InputBytes list(bytes, true);
+    look_ahead(bytes, list);
     ListTable table = unset_table();
     int count = weft::read_list_entries(list.stream, table);
 
@@ -125,6 +135,7 @@ void check_converter(std::string_view bytes, const TextView& view,
 void check_combiner(std::string_view bytes, const TextView& view,
                     const std::vector<std::string_view>& pieces) {
     InputBytes list(bytes, true);
+    look_ahead(bytes, list);
     ListTable table = unset_table();
     int count = weft::load_list(list.stream, table);
 
