@@ -315,7 +315,7 @@ def bench_g4(bench, big):
 
 
 def bench_renderer(bench):
-    """Jobs F and G: the tiler's page of job C (PAGE.HPC) rendered."""
+    """Jobs G and H: the combiner's page of job C (PAGE.HPC) rendered."""
     weftrender = bench.tool("weftrender")
     if page_bitmap(bench, "PAGE.HPC", "sheet.png", "sheet.pbm"):
         bench.compare("G. 15-tile page to PNG at 300 dpi",

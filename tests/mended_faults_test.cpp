@@ -371,7 +371,7 @@ TEST(MendedFaults, APictureOfNoDotsIsRefused) {
          no_columns,
          "",
          "weftconv: z.hp1: empty size 0 x 16\n"},
-        // The tiler takes 640 x 480 alone, and says so.
+        // The combiner takes 640 x 480 alone, and says so.
         {"wefttile, classic",
          kCombiner,
          {"set.lst", "out/page"},

@@ -34,7 +34,7 @@ constexpr int kSheetHeight = 3300;
 constexpr int kLeft = 75;
 constexpr int kTop = 150;
 
-// The tiler's page, in its own cursor positions (combiner/page_composer.h):
+// The combiner's page, in its own cursor positions (combiner/page_composer.h):
 // tile i (from 0) at (260 + 696 column, 120 + 570 band), its label, right-
 // aligned in 12 characters, with the cursor at (400 + 696 column, 650 + 570
 // band), the title's 34 characters at (1200, 70).
@@ -103,7 +103,7 @@ Box title_box() {
                     std::string(kTitleBlanks, ' ') + std::string(kTitleWidth - kTitleBlanks, 'x'));
 }
 
-// Writes `count` tiles and their list into the workspace and runs the tiler
+// Writes `count` tiles and their list into the workspace and runs the combiner
 // on them: the page is PAGE.HPC.
 void make_tiled_page(const Workspace& space, int count) {
     std::string list;
@@ -181,7 +181,7 @@ TEST_P(TiledPages, PngShowsEveryTileAndLabelWhereThePrinterPutsThem) {
     make_tiled_page(space, GetParam());
     ProgramRun run = render(space, {"-r", "300", "-o", "sheet.png", "PAGE.HPC"});
     ASSERT_EQ(run.exit_status, 0) << run.err;
-    EXPECT_EQ(run.err, "") << "the tiler's pages hold nothing to skip";
+    EXPECT_EQ(run.err, "") << "the combiner's pages hold nothing to skip";
     expect_tiled_sheet(testing_support::read_png_sheet(space.path("sheet.png")), GetParam());
 }
 
