@@ -5,13 +5,13 @@
 // the picture in it.
 #include <gtest/gtest.h>
 
-#include <filesystem>
 #include <map>
 #include <set>
 #include <string>
 #include <vector>
 
 #include "tests/fault_fixtures.h"
+#include "tests/files_left.h"
 #include "tests/raster_files.h"
 #include "tests/run_program.h"
 #include "tests/workspace.h"
@@ -19,7 +19,6 @@
 
 namespace {
 
-namespace fs = std::filesystem;
 namespace ts = testing_support;
 
 using ts::Workspace;
@@ -31,18 +30,6 @@ ts::ProgramRun run_in(const Workspace& workspace, const std::vector<std::string>
     return ts::run_program(kConverter, arguments, workspace.dir, input, setup);
 }
 
-// Returns the names of the files under `dir` with their bytes; directories
-// are left out.
-std::map<std::string, std::string> files_under(const std::string& dir) {
-    std::map<std::string, std::string> files;
-    for (const auto& entry : fs::recursive_directory_iterator(dir)) {
-        if (entry.is_regular_file()) {
-            files[fs::relative(entry.path(), dir).string()] = ts::read_file(entry.path().string());
-        }
-    }
-    return files;
-}
-
 // Returns the TIFF file the classic form writes for a raster file of these
 // bytes: the reference every batch-form output is compared with.
 std::string classic_tiff(const std::string& raster) {
@@ -50,7 +37,7 @@ std::string classic_tiff(const std::string& raster) {
     ts::write_file(workspace.path("ref.hp1"), raster);
     ts::ProgramRun run = run_in(workspace, {"ref.hp1"});
     EXPECT_EQ(run.exit_status, 0) << "the classic form failed on a fixture: " << run.out;
-    for (const auto& [name, bytes] : files_under(workspace.dir)) {
+    for (const auto& [name, bytes] : ts::plain_files(workspace.dir)) {
         if (name != "ref.hp1") {
             return bytes;
         }
@@ -149,14 +136,14 @@ TEST(ConverterBatch, ConvertsEveryGoodFileAroundABadOne) {
         } else if (c.bytes != "missing") {
             ts::write_file(workspace.path("bad.hp1"), c.bytes);
         }
-        const auto before = files_under(workspace.dir);
+        const auto before = ts::plain_files(workspace.dir);
 
         ts::ProgramRun run = run_in(workspace, arguments);
 
         EXPECT_EQ(run.exit_status, 1);
         EXPECT_EQ(run.err, c.report);
         EXPECT_EQ(run.out, "");
-        auto after = files_under(workspace.dir);
+        auto after = ts::plain_files(workspace.dir);
         for (const auto& [name, bytes] : before) {
             EXPECT_TRUE(after[name] == bytes) << name << " was changed";
             after.erase(name);
@@ -208,7 +195,7 @@ TEST(ConverterBatch, ConvertsAListOfAnyLengthInOrder) {
     EXPECT_EQ(run.err, "");
     EXPECT_EQ(run.out, verbose);
     std::map<std::string, std::string> written;
-    for (const auto& [name, bytes] : files_under(workspace.path("out"))) {
+    for (const auto& [name, bytes] : ts::plain_files(workspace.path("out"))) {
         written["out/" + name] = bytes;
     }
     EXPECT_TRUE(written == expected);
@@ -232,14 +219,14 @@ TEST(ConverterBatch, RefusesAnOutputDirectoryThatIsNone) {
         Workspace workspace;
         ts::put_raster(workspace, "a.hp1", tools::draw_pattern("arrow", 640, 16));
         ts::write_file(workspace.path("plain"), "not a directory");
-        const auto before = files_under(workspace.dir);
+        const auto before = ts::plain_files(workspace.dir);
 
         ts::ProgramRun run = run_in(workspace, {"-o", c.output_dir, "a.hp1"});
 
         EXPECT_EQ(run.exit_status, 1);
         EXPECT_EQ(run.err, c.report);
         EXPECT_EQ(run.out, "");
-        EXPECT_TRUE(files_under(workspace.dir) == before) << "a file was written or changed";
+        EXPECT_TRUE(ts::plain_files(workspace.dir) == before) << "a file was written or changed";
     }
 }
 
@@ -282,7 +269,7 @@ TEST(ConverterBatch, ConvertsBetweenStandardStreams) {
         EXPECT_EQ(run.exit_status, c.exit_status);
         EXPECT_EQ(run.err, c.err);
         EXPECT_TRUE(run.out == (c.tiff_out ? tiff : "")) << run.out.size() << " bytes out";
-        EXPECT_EQ(files_under(workspace.dir).size(), 1u) << "a file was written";
+        EXPECT_EQ(ts::plain_files(workspace.dir).size(), 1u) << "a file was written";
     }
 }
 
@@ -354,7 +341,7 @@ TEST(ConverterBatch, HelpVersionAndUsageErrors) {
         EXPECT_EQ(run.out.substr(0, c.out_start.size()), c.out_start);
         EXPECT_EQ(run.out.empty(), c.out_start.empty());
         EXPECT_EQ(run.err, c.err);
-        EXPECT_EQ(files_under(workspace.dir).size(), 1u) << "a file was written";
+        EXPECT_EQ(ts::plain_files(workspace.dir).size(), 1u) << "a file was written";
     }
 }
 
@@ -399,7 +386,7 @@ TEST(ConverterBatch, AFailedWriteLeavesNoPartialTiff) {
         for (const std::string& name : c.left) {
             expected[name] = whole.at(name);
         }
-        EXPECT_TRUE(files_under(workspace.path("out")) == expected)
+        EXPECT_TRUE(ts::plain_files(workspace.path("out")) == expected)
             << "a TIFF file cut short was left, or a whole one is missing";
     }
 }

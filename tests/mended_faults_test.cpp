@@ -8,13 +8,13 @@
 #include <unistd.h>
 
 #include <chrono>
-#include <filesystem>
 #include <map>
 #include <optional>
 #include <set>
 #include <string>
 #include <vector>
 
+#include "tests/files_left.h"
 #include "tests/page_reader.h"
 #include "tests/pty_session.h"
 #include "tests/raster_files.h"
@@ -24,24 +24,12 @@
 
 namespace {
 
-namespace fs = std::filesystem;
 namespace ts = testing_support;
 
 using ts::Workspace;
 
 const std::string kConverter = WEFTCONV_PATH;
 const std::string kCombiner = WEFTTILE_PATH;
-
-// Returns the plain files under `dir` with their bytes.
-std::map<std::string, std::string> files_under(const std::string& dir) {
-    std::map<std::string, std::string> files;
-    for (const auto& entry : fs::recursive_directory_iterator(dir)) {
-        if (entry.is_regular_file()) {
-            files[fs::relative(entry.path(), dir).string()] = ts::read_file(entry.path().string());
-        }
-    }
-    return files;
-}
 
 // Returns the files of `after` that are new or changed since `before`.
 std::map<std::string, std::string> changed(const std::map<std::string, std::string>& before,
@@ -121,7 +109,7 @@ TEST(MendedFaults, ConverterOpensTheNameAsSpelled) {
                                tools::draw_pattern("arrow", 640, file.second, key));
             }
             ts::write_file(workspace.path("set.lst"), spelled + "\n");
-            const auto before = files_under(workspace.dir);
+            const auto before = ts::plain_files(workspace.dir);
             std::vector<std::string> arguments;
             if (form.batch) {
                 arguments = {"-o", "."};
@@ -131,7 +119,7 @@ TEST(MendedFaults, ConverterOpensTheNameAsSpelled) {
             ts::ProgramRun run = ts::run_program(kConverter, arguments, workspace.dir);
 
             EXPECT_EQ(run.exit_status, 0) << run.out << run.err;
-            const auto made = changed(before, files_under(workspace.dir));
+            const auto made = changed(before, ts::plain_files(workspace.dir));
             ASSERT_EQ(made.size(), 1u);
             // The classic form names the output after the lowercased name
             // given on its command line; list entries and the batch form keep
@@ -244,7 +232,7 @@ TEST(MendedFaults, AConsoleWithoutReaderEndsNoRun) {
         ts::ProgramRun normal = ts::run_program(c.program, c.arguments, reference.dir);
         ASSERT_EQ(normal.exit_status, 0) << normal.out << normal.err;
         ASSERT_FALSE(normal.out.empty());
-        const auto expected = files_under(reference.path("out"));
+        const auto expected = ts::plain_files(reference.path("out"));
 
         Workspace workspace;
         make_files(workspace);
@@ -253,7 +241,7 @@ TEST(MendedFaults, AConsoleWithoutReaderEndsNoRun) {
 
         EXPECT_EQ(run.exit_status, 0) << "-1: killed by a signal";
         EXPECT_EQ(run.err, "");
-        auto written = files_under(workspace.path("out"));
+        auto written = ts::plain_files(workspace.path("out"));
         ASSERT_EQ(written.size(), expected.size());
         for (const auto& [name, bytes] : expected) {
             if (name.ends_with(".HPC")) {
@@ -315,7 +303,7 @@ TEST(MendedFaults, ARasterFileIsNoList) {
         // as one long line of them.
         ts::put_raster(workspace, "plot.lst", tools::draw_pattern("stripes", 640, 480, 1));
         ts::put_raster(workspace, "a.hp1", tools::draw_pattern("arrow", 640, 16, 2));
-        const auto before = files_under(workspace.dir);
+        const auto before = ts::plain_files(workspace.dir);
 
         ts::ProgramRun run = ts::run_program(c.program, c.arguments, workspace.dir);
 
@@ -323,7 +311,7 @@ TEST(MendedFaults, ARasterFileIsNoList) {
         EXPECT_EQ(run.out, c.out);
         EXPECT_EQ(run.err, c.err);
         std::set<std::string> made;
-        for (const auto& [name, bytes] : changed(before, files_under(workspace.dir))) {
+        for (const auto& [name, bytes] : changed(before, ts::plain_files(workspace.dir))) {
             made.insert(name);
         }
         EXPECT_EQ(made, c.made);
@@ -401,7 +389,8 @@ TEST(MendedFaults, APictureOfNoDotsIsRefused) {
         EXPECT_EQ(run.out, c.out);
         EXPECT_EQ(run.err, c.err);
         if (c.program == kConverter) {
-            EXPECT_TRUE(files_under(workspace.path("out")).empty()) << "a TIFF file was written";
+            EXPECT_TRUE(ts::plain_files(workspace.path("out")).empty())
+                << "a TIFF file was written";
         }
     }
 }
