@@ -87,23 +87,6 @@ bool console_is_terminal() {
            !(type != nullptr && std::string_view(type) == "dumb");
 }
 
-void console_write(std::string_view text, bool show_now) {
-    InterruptPoint check;
-    if (std::ferror(stdout)) {
-        return;  // its reader has gone; the run goes on without it
-    }
-    std::fwrite(text.data(), 1, text.size(), stdout);
-    if (show_now) {
-        std::fflush(stdout);
-    }
-}
-
-void console_write_error(std::string_view text) {
-    InterruptPoint check;
-    std::fwrite(text.data(), 1, text.size(), stderr);
-    std::fflush(stderr);
-}
-
 namespace {
 
 bool input_is_console() {

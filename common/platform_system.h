@@ -1,5 +1,5 @@
 // What each system's files of the platform layer give its shared files
-// (streams.cpp, console_input.cpp): the few steps in which the systems
+// (streams.cpp, console_io.cpp): the few steps in which the systems
 // differ inside an operation that is otherwise the same.
 #pragma once
 

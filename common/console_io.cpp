@@ -1,6 +1,8 @@
-// Reading the console's answers, alike on every system over the system's
-// read of one byte: a whole line, or one word.
+// The console's texts and answers, alike on every system: texts written to
+// standard output and error, and answers read over the system's read of one
+// byte, a whole line or one word.
 #include <cstdio>
+#include <string_view>
 
 #include "common/interrupt_point.h"
 #include "common/platform.h"
@@ -15,6 +17,23 @@ bool is_word_gap(int c) {
 }
 
 }  // namespace
+
+void console_write(std::string_view text, bool show_now) {
+    InterruptPoint check;
+    if (std::ferror(stdout)) {
+        return;  // its reader has gone; the run goes on without it
+    }
+    std::fwrite(text.data(), 1, text.size(), stdout);
+    if (show_now) {
+        std::fflush(stdout);
+    }
+}
+
+void console_write_error(std::string_view text) {
+    InterruptPoint check;
+    std::fwrite(text.data(), 1, text.size(), stderr);
+    std::fflush(stderr);
+}
 
 std::optional<std::string> console_read_line() {
     InterruptPoint check;
