@@ -27,6 +27,7 @@ TEST(ConverterOptions, ParsesEveryFormOfTheCommandLine) {
         bool verbose = false;
         std::string output_dir{};
         bool to_stdout = false;
+        OutputFormat format = OutputFormat::tiff;
         std::vector<std::string> operands{};
         std::string complaint{};
     } cases[] = {
@@ -39,6 +40,14 @@ TEST(ConverterOptions, ParsesEveryFormOfTheCommandLine) {
         {.arguments = {"--output-dir", "out", "a.hp1"}, .output_dir = "out", .operands = {"a.hp1"}},
         {.arguments = {"-c", "a.hp1"}, .to_stdout = true, .operands = {"a.hp1"}},
         {.arguments = {"--stdout", "a.hp1"}, .to_stdout = true, .operands = {"a.hp1"}},
+        {.arguments = {"-f", "g4", "a.hp1"}, .format = OutputFormat::g4, .operands = {"a.hp1"}},
+        {.arguments = {"--format", "png", "a.hp1"},
+         .format = OutputFormat::png,
+         .operands = {"a.hp1"}},
+        {.arguments = {"--format=pbm", "a.hp1"},
+         .format = OutputFormat::pbm,
+         .operands = {"a.hp1"}},
+        {.arguments = {"-f", "tiff", "a.hp1"}, .operands = {"a.hp1"}},
         {.arguments = {"-h"}, .request = Request::help},
         {.arguments = {"--help", "a.hp1"}, .request = Request::help},
         {.arguments = {"-V"}, .request = Request::version},
@@ -80,6 +89,15 @@ TEST(ConverterOptions, ParsesEveryFormOfTheCommandLine) {
         {.arguments = {"--output-dir"},
          .request = Request::usage_error,
          .complaint = "option '--output-dir' needs a value"},
+        {.arguments = {"-f", "jpeg", "a.hp1"},
+         .request = Request::usage_error,
+         .complaint = "unknown format 'jpeg' (tiff, g4, png or pbm)"},
+        {.arguments = {"--format=TIFF", "a.hp1"},
+         .request = Request::usage_error,
+         .complaint = "unknown format 'TIFF' (tiff, g4, png or pbm)"},
+        {.arguments = {"--format"},
+         .request = Request::usage_error,
+         .complaint = "option '--format' needs a value"},
         {.arguments = {"--verbose=1", "a.hp1"},
          .request = Request::usage_error,
          .complaint = "option '--verbose' takes no value"},
@@ -113,12 +131,19 @@ TEST(ConverterOptions, ParsesEveryFormOfTheCommandLine) {
         }
         SCOPED_TRACE("weftconv" + line);
         ConverterOptions options = parse(c.arguments);
+        if (c.request == Request::run && !format_built(c.format)) {
+            // A build without libtiff or libpng (the Windows one) says so.
+            EXPECT_EQ(options.request, Request::usage_error);
+            EXPECT_NE(options.complaint.find("is not built into this weftconv"), std::string::npos);
+            continue;
+        }
         EXPECT_EQ(options.request, c.request);
         EXPECT_EQ(options.complaint, c.complaint);
         if (c.request == Request::run) {
             EXPECT_EQ(options.verbose, c.verbose);
             EXPECT_EQ(options.output_dir, c.output_dir);
             EXPECT_EQ(options.to_stdout, c.to_stdout);
+            EXPECT_EQ(options.format, c.format);
             EXPECT_EQ(options.operands, c.operands);
         }
     }
