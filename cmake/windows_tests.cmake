@@ -15,12 +15,12 @@ add_executable(weft_unit_tests
   common/command_line_test.cpp
   common/echo_list_test.cpp
   common/names_test.cpp
-  common/platform_win32_test.cpp
-  common/raster_header_test.cpp
+  platform/platform_win32_test.cpp
+  pcl/raster_header_test.cpp
   converter/list_file_test.cpp
   converter/options_test.cpp
   converter/output_name_test.cpp
-  converter/tiff_header_test.cpp
+  image/tiff_header_test.cpp
   combiner/input_file_name_test.cpp
   combiner/list_loader_test.cpp
   combiner/options_test.cpp

@@ -5,7 +5,7 @@
 #include <string>
 
 #include "common/list_table.h"
-#include "common/platform.h"
+#include "platform/platform.h"
 
 namespace weft {
 

@@ -7,7 +7,7 @@
 #include <string_view>
 
 #include "common/list_table.h"
-#include "common/platform.h"
+#include "platform/platform.h"
 
 namespace weft {
 

@@ -13,7 +13,7 @@
 #include "common/console.h"
 #include "common/echo_list.h"
 #include "common/names.h"
-#include "common/platform.h"
+#include "platform/platform.h"
 
 int main(int argc, char** argv) {
     weft::start_protocol();

@@ -5,11 +5,11 @@
 
 #include "combiner/input_file_name.h"
 #include "combiner/messages.h"
-#include "combiner/pcl_commands.h"
+#include "pcl/commands.h"
 #include "common/console.h"
 #include "common/failure.h"
 #include "common/format.h"
-#include "common/raster_header.h"
+#include "pcl/raster_header.h"
 #include "common/status_line.h"
 
 namespace weft {

@@ -20,10 +20,10 @@
 #include <string>
 #include <vector>
 
-#include "combiner/pcl_commands.h"
+#include "pcl/commands.h"
 #include "common/list_table.h"
-#include "common/platform.h"
-#include "common/raster_header.h"
+#include "platform/platform.h"
+#include "pcl/raster_header.h"
 
 namespace weft {
 

@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "common/platform.h"
+#include "platform/platform.h"
 #include "tests/expected_page.h"
 #include "tests/page_reader.h"
 #include "tests/workspace.h"

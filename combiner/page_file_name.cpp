@@ -1,7 +1,7 @@
 #include "combiner/page_file_name.h"
 
 #include "common/names.h"
-#include "common/platform.h"
+#include "platform/platform.h"
 
 namespace weft {
 

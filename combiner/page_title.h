@@ -4,7 +4,7 @@
 
 #include <string>
 
-#include "common/platform.h"
+#include "platform/platform.h"
 
 namespace weft {
 

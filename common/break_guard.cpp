@@ -1,6 +1,6 @@
 #include "common/break_guard.h"
 
-#include "common/platform.h"
+#include "platform/platform.h"
 
 namespace weft {
 

@@ -2,7 +2,7 @@
 
 #include <getopt.h>
 
-#include "common/platform.h"
+#include "platform/platform.h"
 
 namespace weft {
 

@@ -4,7 +4,7 @@
 
 #include "common/failure.h"
 #include "common/format.h"
-#include "common/platform.h"
+#include "platform/platform.h"
 
 namespace weft {
 

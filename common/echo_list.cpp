@@ -2,7 +2,7 @@
 
 #include "common/console.h"
 #include "common/format.h"
-#include "common/platform.h"
+#include "platform/platform.h"
 
 namespace weft {
 

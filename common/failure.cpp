@@ -1,7 +1,7 @@
 #include "common/failure.h"
 
 #include "common/break_guard.h"
-#include "common/platform.h"
+#include "platform/platform.h"
 
 namespace weft {
 

@@ -1,6 +1,6 @@
 #include "common/names.h"
 
-#include "common/platform.h"
+#include "platform/platform.h"
 
 namespace weft {
 

@@ -7,16 +7,16 @@
 #include "common/break_guard.h"
 #include "common/command_line.h"
 #include "common/format.h"
-#include "common/platform.h"
-#include "common/raster_header.h"
+#include "platform/platform.h"
+#include "pcl/raster_header.h"
 #include "converter/conversion.h"
-#include "converter/image_writer.h"
+#include "image/image_writer.h"
 #include "converter/list_file.h"
 #include "converter/messages.h"
 #include "converter/options.h"
 #include "converter/output_name.h"
 #include "converter/row_copy.h"
-#include "converter/tiff_header.h"
+#include "image/tiff_header.h"
 
 namespace weft {
 

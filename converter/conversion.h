@@ -6,8 +6,8 @@
 #include <string>
 #include <string_view>
 
-#include "common/platform.h"
-#include "common/raster_header.h"
+#include "platform/platform.h"
+#include "pcl/raster_header.h"
 #include "converter/output_format.h"
 
 namespace weft {

@@ -6,8 +6,8 @@
 #include <string>
 
 #include "common/list_table.h"
-#include "common/platform.h"
-#include "converter/tiff_header.h"
+#include "platform/platform.h"
+#include "image/tiff_header.h"
 
 namespace weft {
 

@@ -4,7 +4,7 @@
 #include "common/break_guard.h"
 #include "common/command_line.h"
 #include "common/console.h"
-#include "common/platform.h"
+#include "platform/platform.h"
 #include "converter/batch.h"
 #include "converter/converter.h"
 #include "converter/messages.h"

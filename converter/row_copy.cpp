@@ -5,10 +5,10 @@
 #include <cstring>
 #include <vector>
 
-#include "common/raster_header.h"
+#include "pcl/raster_header.h"
 #include "common/status_line.h"
 #include "converter/messages.h"
-#include "converter/tiff_header.h"
+#include "image/tiff_header.h"
 
 namespace weft {
 

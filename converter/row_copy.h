@@ -6,7 +6,7 @@
 #include <cstdint>
 #include <functional>
 
-#include "common/platform.h"
+#include "platform/platform.h"
 
 namespace weft {
 

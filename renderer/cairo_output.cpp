@@ -9,7 +9,7 @@
 #include <cstdint>
 #include <vector>
 
-#include "renderer/symbol_set.h"
+#include "pcl/symbol_set.h"
 
 namespace weft::render {
 

@@ -11,7 +11,7 @@
 #include <cstdio>
 #include <string>
 
-#include "renderer/page_model.h"
+#include "pcl/page_model.h"
 
 namespace weft::render {
 

@@ -6,7 +6,7 @@
 
 #include "common/break_guard.h"
 #include "common/command_line.h"
-#include "common/platform.h"
+#include "platform/platform.h"
 #include "renderer/messages.h"
 #include "renderer/monospace_font.h"
 #include "renderer/render_job.h"

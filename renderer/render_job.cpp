@@ -8,12 +8,12 @@
 
 #include "common/command_line.h"
 #include "common/format.h"
-#include "common/platform.h"
+#include "platform/platform.h"
 #include "renderer/cairo_output.h"
 #include "renderer/messages.h"
 #include "renderer/output_names.h"
-#include "renderer/pcl_interpreter.h"
-#include "renderer/pcl_reader.h"
+#include "pcl/interpreter.h"
+#include "pcl/reader.h"
 
 namespace weft::render {
 

@@ -12,7 +12,7 @@
 #include <vector>
 
 #include "renderer/output_names.h"
-#include "renderer/paper.h"
+#include "pcl/paper.h"
 
 namespace weft::render {
 

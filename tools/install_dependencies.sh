@@ -6,8 +6,9 @@
 #           libraries of weftconv's compressed TIFF and PNG formats, and
 #           weftrender's: Cairo (found with pkg-config), fontconfig and the
 #           Liberation fonts
-#   test    demo's, GoogleTest, and the outside readers the tests decode the
-#           programs' files with: libtiff's tools, netpbm and poppler's tools
+#   test    demo's, GoogleTest, the outside readers the tests decode the
+#           programs' files with (libtiff's tools, netpbm and poppler's
+#           tools), and mandoc, which reads the manuals for their check
 #   fuzz    demo's, clang, and the libFuzzer runtime of the clang installed
 #   bench   demo's, Python for the benchmark script, and the general image
 #           tools it compares the programs with: netpbm (pamtotiff, and
@@ -113,6 +114,7 @@ for command in "$@"; do
             need_command tiffinfo libtiff-tools
             need_command tifftopnm netpbm
             need_command pdftoppm poppler-utils
+            need_command mandoc mandoc
             ;;
         fuzz)
             need_programs

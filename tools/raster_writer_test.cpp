@@ -6,7 +6,7 @@
 #include <stdexcept>
 #include <string>
 
-#include "common/raster_header.h"
+#include "pcl/raster_header.h"
 #include "tests/fuzz/memory_stream.h"
 
 namespace tools {

@@ -10,7 +10,7 @@
 
 #include "combiner/list_loader.h"
 #include "common/list_table.h"
-#include "common/raster_header.h"
+#include "pcl/raster_header.h"
 #include "converter/list_file.h"
 #include "tests/fuzz/fuzz_check.h"
 #include "tests/fuzz/last_word.h"

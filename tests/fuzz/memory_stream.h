@@ -10,7 +10,7 @@
 #include <string_view>
 #include <vector>
 
-#include "common/platform.h"
+#include "platform/platform.h"
 
 namespace fuzz_support {
 

@@ -14,7 +14,7 @@
 #include "combiner/input_file_name.h"
 #include "combiner/list_loader.h"
 #include "combiner/page_file_name.h"
-#include "common/platform.h"
+#include "platform/platform.h"
 #include "converter/output_name.h"
 #include "tests/fuzz/fuzz_check.h"
 #include "tests/fuzz/last_word.h"

@@ -11,7 +11,7 @@
 #include <cstdint>
 #include <string>
 
-#include "renderer/pcl_interpreter.h"
+#include "pcl/interpreter.h"
 #include "tests/fuzz/fuzz_check.h"
 
 namespace {

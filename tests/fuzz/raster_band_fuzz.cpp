@@ -18,7 +18,7 @@
 #include <vector>
 
 #include "combiner/page_composer.h"
-#include "common/raster_header.h"
+#include "pcl/raster_header.h"
 #include "tests/fuzz/fuzz_check.h"
 #include "tests/fuzz/memory_stream.h"
 

@@ -7,7 +7,7 @@
 #include <string>
 #include <string_view>
 
-#include "common/raster_header.h"
+#include "pcl/raster_header.h"
 #include "tests/fuzz/fuzz_check.h"
 #include "tests/fuzz/memory_stream.h"
 

@@ -1,0 +1,191 @@
+#include "platform/platform.h"
+
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <csignal>
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+
+#include "tests/workspace.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+// A temporary directory holding a few files whose names differ in case.
+struct NameTree {
+    testing_support::Workspace workspace;
+    fs::path root = workspace.dir;
+    NameTree() {
+        workspace.make_directory("HpDir");
+        for (const char* name :
+             {"HpDir/myplot.hp1", "HpDir/Both.hp1", "HpDir/BOTH.HP1", "HpDir/both.HP1"}) {
+            testing_support::write_file(workspace.path(name), name);
+        }
+    }
+};
+
+TEST(ResolveName, CaseBlindComponents) {
+    NameTree tree;
+    const std::string base = tree.root.string() + "/";
+    struct Case {
+        const char* name;
+        const char* resolved;
+        bool keep_last;
+    } cases[] = {
+        // Upper-case name of a lower-case file, backslash separators.
+        {"HPDIR\\MYPLOT.HP1", "HpDir/myplot.hp1", false},
+        // The exact spelling wins over its case-variants.
+        {"hpdir/Both.hp1", "HpDir/Both.hp1", false},
+        // Among several variants, the first in byte order.
+        {"hpdir/bOTH.hp1", "HpDir/BOTH.HP1", false},
+        // A missing file keeps its spelling.
+        {"hpdir/NEW.TF1", "HpDir/NEW.TF1", false},
+        // A file to be created keeps its last component as built.
+        {"HPDIR/MYPLOT.HP1", "HpDir/MYPLOT.HP1", true},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(platform::resolve_name(base + c.name, c.keep_last), base + c.resolved) << c.name;
+    }
+}
+
+TEST(ResolveName, RelativeAndDotComponents) {
+    EXPECT_EQ(platform::resolve_name(".\\x\\..\\y"), "./x/../y");
+    EXPECT_EQ(platform::resolve_name(""), "");
+}
+
+// Writes `bytes` to a temporary file and opens it as a text-mode list.
+struct TextFile {
+    testing_support::Workspace workspace;
+    platform::Stream stream;
+    explicit TextFile(const std::string& bytes) {
+        const std::string path = workspace.path("text.lst");
+        testing_support::write_file(path, bytes);
+        EXPECT_TRUE(platform::open_stream(stream, path, platform::OpenMode::read_text));
+    }
+    ~TextFile() { platform::close_stream(stream); }
+    std::vector<std::string> pieces(std::size_t limit) {
+        std::vector<std::string> all;
+        while (auto piece = platform::read_text_piece(stream, limit)) {
+            all.push_back(*piece);
+        }
+        return all;
+    }
+};
+
+TEST(ReadTextPiece, TextMode) {
+    using Pieces = std::vector<std::string>;
+    struct Case {
+        const char* what = "";
+        std::string bytes{};
+        std::size_t limit = 0;  // characters a piece holds at most
+        Pieces pieces{};
+    } cases[] = {
+        // The line ends of the system the lists come from.
+        {.what = "CR LF becomes LF", .bytes = "a\r\nb\r\n", .limit = 79, .pieces = {"a\n", "b\n"}},
+        // A CR not before a LF is an ordinary byte.
+        {.what = "a lone CR stays", .bytes = "a\rb\n\r", .limit = 79, .pieces = {"a\rb\n", "\r"}},
+        // Ctrl-Z marks the end of a text file.
+        {.what = "1A ends the file",
+         .bytes = "a\n\x1a"
+                  "b\n",
+         .limit = 79,
+         .pieces = {"a\n"}},
+        // A piece ends at the limit; the rest of the line follows.
+        {.what = "a long line goes on in pieces",
+         .bytes = "abcdefg\n",
+         .limit = 3,
+         .pieces = {"abc", "def", "g\n"}},
+        // The line feed after a full piece comes alone.
+        {.what = "exactly the limit, then its line feed",
+         .bytes = "abc\nd",
+         .limit = 3,
+         .pieces = {"abc", "\n", "d"}},
+        // The CR of a CR LF split by the limit is still dropped.
+        {.what = "CR LF across the limit", .bytes = "ab\r\n", .limit = 2, .pieces = {"ab", "\n"}},
+        // No piece at all.
+        {.what = "empty", .bytes = "", .limit = 79, .pieces = {}},
+    };
+    for (const Case& c : cases) {
+        TextFile file(c.bytes);
+        EXPECT_EQ(file.pieces(c.limit), c.pieces) << c.what;
+    }
+}
+
+// True when `name`, looked up as a file about to be created, names the open
+// stream's file: how the programs keep an output from replacing an input.
+bool same_file(const platform::Stream& stream, const std::string& name) {
+    std::optional<platform::FileId> named = platform::file_id(name, true);
+    return named && named == platform::file_id(stream);
+}
+
+TEST(Streams, SameFileSeesThroughCaseAndLinks) {
+    NameTree tree;
+    platform::Stream input;
+    ASSERT_TRUE(platform::open_stream(input, (tree.root / "HPDIR/MYPLOT.HP1").string(),
+                                      platform::OpenMode::read_binary));
+    fs::create_symlink(tree.root / "HpDir/myplot.hp1", tree.root / "link.tf1");
+    EXPECT_TRUE(same_file(input, (tree.root / "HpDir/myplot.hp1").string()));
+    EXPECT_TRUE(same_file(input, (tree.root / "link.tf1").string()));
+    EXPECT_FALSE(same_file(input, (tree.root / "HpDir/Both.hp1").string()));
+    EXPECT_FALSE(same_file(input, (tree.root / "absent.tf1").string()));
+    platform::close_stream(input);
+}
+
+TEST(Streams, ADirectoryIsNoFileToRead) {
+    NameTree tree;
+    platform::Stream stream;
+    EXPECT_FALSE(platform::open_stream(stream, (tree.root / "hpdir").string(),
+                                       platform::OpenMode::read_text));
+    EXPECT_FALSE(platform::open_stream(stream, (tree.root / "HpDir").string(),
+                                       platform::OpenMode::read_binary));
+}
+
+TEST(BreakFlag, SetThenGet) {
+    std::uint8_t before = platform::get_break_flag();
+    platform::set_break_flag(1);
+    EXPECT_EQ(platform::get_break_flag(), 1);
+    platform::set_break_flag(0);
+    EXPECT_EQ(platform::get_break_flag(), 0);
+    platform::set_break_flag(before);
+}
+
+}  // namespace
+
+// A SIGINT that comes after the last check but before a read starts to wait
+// must not leave that read waiting for ever: once the signal is recorded, the
+// wait is broken off. Here the signal is recorded first, then a read waits on
+// a pipe that nobody writes. Run in a child process, which the check ends.
+TEST(Interrupt, AWaitBegunAfterTheSignalIsBrokenOff) {
+    pid_t child = fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+        int ends[2];
+        if (pipe(ends) != 0) {
+            _exit(2);
+        }
+        platform::install_interrupt_handler([](int) { _exit(3); });
+        raise(SIGINT);  // recorded; carried out only at the next check
+        char byte = 0;
+        ssize_t got = read(ends[0], &byte, 1);
+        _exit(got < 0 && errno == EINTR ? 0 : 1);
+    }
+    int status = 0;
+    pid_t ended = 0;
+    for (int waited_ms = 0; waited_ms < 5000 && ended == 0; waited_ms += 10) {
+        usleep(10'000);
+        ended = waitpid(child, &status, WNOHANG);
+    }
+    if (ended == 0) {
+        kill(child, SIGKILL);
+        waitpid(child, &status, 0);
+        FAIL() << "the read still waited 5 s after the signal";
+    }
+    ASSERT_TRUE(WIFEXITED(status));
+    EXPECT_EQ(WEXITSTATUS(status), 0);
+}

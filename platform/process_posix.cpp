@@ -1,0 +1,34 @@
+// The process on POSIX: its memory for a run over many files, and its end.
+#include <cstdio>
+#include <cstdlib>
+
+#ifdef __GLIBC__
+#include <malloc.h>
+#endif
+
+#include "platform/platform.h"
+
+namespace platform {
+
+void prepare_process() {
+#ifdef __GLIBC__
+    // Every file opened gets a stream buffer of 128 KiB, freed as it is
+    // closed. By default the C library gives such blocks back to the system
+    // at once and asks for them again with the next file, whose first use of
+    // each page then faults; a batch of small files spent about as long on
+    // that as on its data. Freed memory of up to 4 MiB is kept instead.
+    constexpr int kKeptBytes = 4 * 1024 * 1024;
+    mallopt(M_MMAP_THRESHOLD, kKeptBytes);
+    mallopt(M_TRIM_THRESHOLD, kKeptBytes);
+#endif
+}
+
+void flush_all_streams() {
+    std::fflush(nullptr);
+}
+
+void exit_process(int status) {
+    std::exit(status);
+}
+
+}  // namespace platform
