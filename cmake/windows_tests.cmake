@@ -17,6 +17,7 @@ add_executable(weft_unit_tests
   common/names_test.cpp
   platform/platform_win32_test.cpp
   pcl/raster_header_test.cpp
+  pcl/writer_test.cpp
   converter/list_file_test.cpp
   converter/options_test.cpp
   converter/output_name_test.cpp

@@ -14,8 +14,8 @@
 #include "common/command_line.h"
 #include "common/format.h"
 #include "common/names.h"
-#include "platform/platform.h"
 #include "pcl/raster_header.h"
+#include "platform/platform.h"
 
 namespace weft {
 

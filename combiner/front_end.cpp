@@ -3,15 +3,24 @@
 #include "combiner/input_file_name.h"
 #include "combiner/messages.h"
 #include "combiner/page_file_name.h"
-#include "pcl/commands.h"
 #include "common/console.h"
 #include "common/failure.h"
 #include "common/format.h"
+#include "pcl/commands.h"
 #include "pcl/raster_header.h"
+#include "pcl/writer.h"
 
 namespace weft {
 
 namespace text = combiner_text;
+
+namespace {
+
+// Where the title line is printed, in dots.
+constexpr int kTitleX = 1200;
+constexpr int kTitleY = 70;
+
+}  // namespace
 
 CombinerInputs take_combiner_inputs(int argc, char** argv) {
     CombinerInputs inputs;
@@ -65,12 +74,15 @@ void create_page_file(platform::Stream& page, const std::string& output_file_nam
 }
 
 void write_page_head(platform::Stream& page, const std::string& title) {
-    platform::write_text(page, format(pcl::kPageHead, pcl::kEsc, pcl::kEsc, title.c_str()));
-    platform::write_text(page, format(pcl::kRasterResolution, pcl::kEsc));
+    pcl::WriteBytes out = pcl::to_stream(page);
+    pcl::write_reset(out);
+    pcl::write_cursor(out, kTitleX, kTitleY);
+    pcl::write_text(out, title.c_str());  // up to a NUL byte, as always
+    pcl::write_raster_resolution(out, pcl::kDotsPerInch);
 }
 
 void write_page_end(platform::Stream& page) {
-    platform::write_text(page, format(pcl::kReset, pcl::kEsc));
+    pcl::write_reset(pcl::to_stream(page));
 }
 
 void finish_page(platform::Stream& page, const std::string& short_name) {

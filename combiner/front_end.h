@@ -35,7 +35,8 @@ void refuse_input_as_page(const platform::Stream& list, const ListTable& table, 
 void create_page_file(platform::Stream& page, const std::string& output_file_name);
 
 // Writes the page head: printer reset, the title at the top of the page, and
-// the raster resolution of 300 dots per inch.
+// the raster resolution of pcl::kDotsPerInch (the printer's dot, so each
+// raster dot is one of the page's dots).
 void write_page_head(platform::Stream& page, const std::string& title);
 
 // Writes the page end: a printer reset, which also ejects the page.

@@ -5,12 +5,13 @@
 
 #include "combiner/input_file_name.h"
 #include "combiner/messages.h"
-#include "pcl/commands.h"
 #include "common/console.h"
 #include "common/failure.h"
 #include "common/format.h"
-#include "pcl/raster_header.h"
 #include "common/status_line.h"
+#include "pcl/commands.h"
+#include "pcl/raster_header.h"
+#include "pcl/writer.h"
 
 namespace weft {
 
@@ -22,8 +23,13 @@ namespace {
 // dots below the image.
 constexpr int kLabelRight = 140;
 constexpr int kLabelDown = kImageHeight + 50;
+// Values of the band's commands: cursor positions and row counts are written
+// right-aligned in 4 characters, and a label right-aligned in 12 (a longer
+// name whole).
+constexpr pcl::FieldWidth kNumberWidth = 4;
+constexpr pcl::FieldWidth kLabelWidth = 12;
 // Row bytes a second or third image adds: the gap and its data.
-constexpr std::size_t kAddedImageBytes = pcl::kGapBytes + kRecordDataBytes;
+constexpr std::size_t kAddedImageBytes = kGapBytes + kRecordDataBytes;
 
 // Opens the raster file `spelling` as `stream` and returns its header, read
 // up to the first row record; `name` is the file's name in the message that
@@ -87,14 +93,13 @@ bool take_all_rows(ImageRows& rows) {
 }
 
 BandResult write_band_raster(platform::Stream& output, int top, ImageRows* rows, int images) {
-    platform::write_text(output, format(pcl::kCursorPosition, pcl::kEsc, kBandLeft, top));
-    platform::write_text(output, format(pcl::kStartRaster, pcl::kEsc));
-    // Each dot row is put together and written in one piece: its transfer
-    // command, then each image's 80 data bytes, image k at k * 87 bytes after
-    // the command; the 7 bytes of gap between two images stay zero.
-    const std::string command = format(pcl::kTransferRow, pcl::kEsc, row_byte_count(images));
-    std::vector<char> dot_row(command.size() + static_cast<std::size_t>(row_byte_count(images)));
-    std::copy(command.begin(), command.end(), dot_row.begin());
+    pcl::WriteBytes out = pcl::to_stream(output);
+    pcl::write_cursor(out, kBandLeft, top, kNumberWidth);
+    pcl::write_start_raster(out, pcl::kRasterAtCursor);
+    // Each dot row is put together before it is written: each image's 80
+    // data bytes, image k at k * 87 bytes; the 7 bytes of gap between two
+    // images stay zero.
+    std::vector<char> dot_row(static_cast<std::size_t>(row_byte_count(images)));
     for (int row = 0; row < kImageHeight; ++row) {
         for (int k = 0; k < images; ++k) {
             const char* record = next_record(rows[k]);
@@ -102,25 +107,24 @@ BandResult write_band_raster(platform::Stream& output, int top, ImageRows* rows,
                 return BandResult{.done = false, .failed_image = k};
             }
             std::copy_n(record + kRowPrefixBytes, kRecordDataBytes,
-                        dot_row.begin() +
-                            static_cast<std::ptrdiff_t>(
-                                command.size() + static_cast<std::size_t>(k) * kAddedImageBytes));
+                        dot_row.begin() + static_cast<std::ptrdiff_t>(static_cast<std::size_t>(k) *
+                                                                      kAddedImageBytes));
         }
-        platform::write_block(output, dot_row.data(), dot_row.size());
+        pcl::write_raster_row(out, dot_row.data(), dot_row.size(), kNumberWidth);
         if (platform::stream_error(output)) {
             return BandResult{.done = false, .write_failed = true};
         }
     }
-    platform::write_text(output, format(pcl::kEndRaster, pcl::kEsc));
+    pcl::write_end_raster(out);
     return BandResult{};
 }
 
 bool write_band_labels(platform::Stream& output, int top, const std::string* labels, int images) {
+    pcl::WriteBytes out = pcl::to_stream(output);
     for (int k = 0; k < images; ++k) {
         int x = kBandLeft + kColumnPitch * k;
-        platform::write_text(
-            output, format(pcl::kCursorPosition, pcl::kEsc, x + kLabelRight, top + kLabelDown));
-        platform::write_text(output, format(pcl::kLabel, labels[k].c_str()));
+        pcl::write_cursor(out, x + kLabelRight, top + kLabelDown, kNumberWidth);
+        pcl::write_text(out, labels[k].c_str(), kLabelWidth);  // up to a NUL byte, as always
         if (platform::stream_error(output)) {
             return false;
         }
@@ -152,7 +156,7 @@ void open_group(Group& group, ListTable& table, platform::Stream& output) {
         RasterHeader header = open_raster(rows.stream, name, make_input_name(spelling(table, i)));
         if (header.width != kImageWidth || header.height != kImageHeight) {
             // The page so far ends with a reset, which ejects it.
-            platform::write_text(output, format(pcl::kReset, pcl::kEsc));
+            pcl::write_reset(pcl::to_stream(output));
             fail(format(text::kWrongSize, name.c_str(), header.width, header.height));
         }
     }

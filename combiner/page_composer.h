@@ -5,7 +5,7 @@
 // raster files of a band are read in step, one row record of each for every
 // dot row written.
 //
-// Page geometry, in dots at 300 dots per inch (PCL cursor positions). Entry
+// Page geometry, in dots at pcl::kDotsPerInch (PCL cursor positions). Entry
 // i (1 to 15) stands in band (i - 1) / 3 and column (i - 1) % 3, both from 0:
 //
 //   image's top-left corner   (260 + 696 * column, 120 + 570 * band)
@@ -20,10 +20,9 @@
 #include <string>
 #include <vector>
 
-#include "pcl/commands.h"
 #include "common/list_table.h"
-#include "platform/platform.h"
 #include "pcl/raster_header.h"
+#include "platform/platform.h"
 
 namespace weft {
 
@@ -32,8 +31,11 @@ constexpr int kImageWidth = kSmallWidth;    // the only size the combiner takes
 constexpr int kImageHeight = kSmallHeight;  // and the number of dot rows of every band
 constexpr int kBandLeft = 260;              // x of every band's raster block
 constexpr int kFirstBandTop = 120;
-constexpr int kColumnGap = 8 * static_cast<int>(pcl::kGapBytes);  // white dots between images
-constexpr int kLabelSpace = 90;                                   // dots between bands
+// The white gap in front of the second and third image of a dot row: 7 zero
+// bytes, 56 white dots.
+constexpr std::size_t kGapBytes = 7;
+constexpr int kColumnGap = 8 * static_cast<int>(kGapBytes);  // white dots between images
+constexpr int kLabelSpace = 90;                              // dots between bands
 constexpr int kColumnPitch = kImageWidth + kColumnGap;
 constexpr int kBandPitch = kImageHeight + kLabelSpace;
 static_assert(kColumnPitch == 696 && kBandPitch == 570);

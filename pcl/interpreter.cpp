@@ -2,13 +2,18 @@
 
 #include <algorithm>
 #include <optional>
+#include <string>
+#include <string_view>
 #include <vector>
 
+#include "pcl/commands.h"
 #include "pcl/raster_decoding.h"
 
 namespace weft::render {
 
 namespace {
+
+using pcl::Command;
 
 // The default font: 10 characters an inch, 6 lines an inch.
 constexpr std::int64_t kAdvance = 30 * kUnitsPerDot;
@@ -31,28 +36,31 @@ constexpr unsigned char kSpace = 0x20;
 // (the secondary font is the primary one here) and ESC, which the reader
 // never hands over as a byte.
 constexpr bool does_nothing(unsigned char c) {
-    return c == 0x00 || c == 0x07 || c == 0x0B || c == 0x0E || c == 0x0F || c == kEsc;
+    return c == 0x00 || c == 0x07 || c == 0x0B || c == 0x0E || c == 0x0F ||
+           c == static_cast<unsigned char>(pcl::kEsc);
 }
 
 // ESC & k # G: bit 0, CR also feeds a line; bit 1, LF and FF also return.
 constexpr int kCrAddsLf = 1;
 constexpr int kLfAddsCr = 2;
 
-// ESC & l # A paper sizes.
-constexpr int kLetterCode = 2;
-constexpr int kA4Code = 26;
-
 // Raster resolutions a printer has; another value takes the next higher one.
 constexpr int kResolutions[] = {75, 100, 150, 200, 300, 600};
 constexpr int kDefaultResolution = 75;
 // ESC * r # A: 1 and 3 start at the cursor; anything else at the margin.
-constexpr int kAtCursor = 1;
 constexpr int kAtCursorToo = 3;
 // ESC * b # M: 4 to 10 name methods these page files do not use; later
 // values are ignored.
 constexpr int kLastMethod = 10;
-// ESC % -12345 X: the job-control escape.
-constexpr std::int64_t kJobControl = -12345;
+
+// After the job-control escape, a line of job control is kJobControlLine to
+// the next LF; one line end (CR, LF or CR LF) may stand in front of it and is
+// then job control too. Any other byte there is page data again.
+enum class JobControl {
+    off,
+    line_start,  // after the escape or a job-control line: bytes are held
+    line,        // inside a job-control line
+};
 
 struct Printer {
     PaperSize default_paper = PaperSize::letter;
@@ -63,7 +71,8 @@ struct Printer {
     std::int64_t y = 0;         // y on the sheet, both in units
     std::int64_t top_margin = kDefaultTopMargin * kUnitsPerDot;
     int line_ends = 0;
-    bool job_control = false;  // between ESC % -12345 X and the next command
+    JobControl job_control = JobControl::off;
+    std::string held;  // at a line start: the bytes that may begin a job-control line
 
     int resolution = kDefaultResolution;
     int method = kUnencoded;
@@ -284,11 +293,8 @@ void form_feed(Printer& p) {
     home(p);
 }
 
-void carry_out_byte(Printer& p, unsigned char c) {
+void print_byte(Printer& p, unsigned char c) {
     end_raster(p);
-    if (p.job_control) {
-        return;  // job-control lines are not text
-    }
     switch (c) {
         case kBackspace:
             p.x = std::max<std::int64_t>(p.x - kAdvance, 0);
@@ -320,6 +326,71 @@ void carry_out_byte(Printer& p, unsigned char c) {
     if (!does_nothing(c)) {
         print_glyph(p, c);  // 01-06, 10-1A, 1C-1F and 7F-FF print glyphs too
     }
+}
+
+// ---- job control ----
+
+enum class LineStart {
+    partial,  // may still become a job-control line
+    whole,    // is one: the rest of the line is job control
+    none,     // is page data
+};
+
+// Returns what the bytes held at a line start are: one line end (CR, LF or
+// CR LF), then kJobControlLine, makes a job-control line.
+LineStart job_line_start(std::string_view held) {
+    constexpr std::string_view kMark = pcl::kJobControlLine;
+    std::size_t line_end = 0;
+    if (held.starts_with("\r\n")) {
+        line_end = 2;
+    } else if (held.starts_with('\r') || held.starts_with('\n')) {
+        line_end = 1;
+    }
+    std::string_view rest = held.substr(line_end);
+    if (rest.size() < kMark.size()) {
+        return kMark.starts_with(rest) ? LineStart::partial : LineStart::none;
+    }
+    return rest == kMark ? LineStart::whole : LineStart::none;
+}
+
+// Prints the bytes held at a line start: job control has ended.
+void release_held(Printer& p) {
+    p.job_control = JobControl::off;
+    std::string held;
+    held.swap(p.held);
+    for (char c : held) {
+        print_byte(p, static_cast<unsigned char>(c));
+    }
+}
+
+// Ends job control before an escape, unless `keep` and no bytes are held.
+void leave_job_control(Printer& p, bool keep) {
+    if (!p.held.empty()) {
+        release_held(p);
+    } else if (!keep) {
+        p.job_control = JobControl::off;
+    }
+}
+
+void carry_out_byte(Printer& p, unsigned char c) {
+    if (p.job_control == JobControl::line) {
+        if (c == kLineFeed) {
+            p.job_control = JobControl::line_start;
+        }
+        return;
+    }
+    if (p.job_control == JobControl::line_start) {
+        p.held += static_cast<char>(c);
+        LineStart start = job_line_start(p.held);
+        if (start == LineStart::whole) {
+            p.held.clear();
+            p.job_control = JobControl::line;
+        } else if (start == LineStart::none) {
+            release_held(p);
+        }
+        return;
+    }
+    print_byte(p, c);
 }
 
 // ---- commands ----
@@ -359,132 +430,138 @@ void set_top_margin(Printer& p, std::int64_t lines) {
     }
 }
 
-// Returns whether the command is one of the raster commands that neither end
-// nor are affected by raster mode's end: rows, white rows, method and
-// plane data.
-bool continues_raster(const PclEvent& e) {
-    return e.kind_char == '*' && e.group == 'b' &&
-           (e.letter == 'W' || e.letter == 'V' || e.letter == 'M' || e.letter == 'Y');
+// True for the raster commands that neither end nor are affected by raster
+// mode's end: rows, white rows, method and plane data.
+bool continues_raster(Command c) {
+    return c == Command::raster_row || c == Command::plane_row ||
+           c == Command::compression_method || c == Command::white_rows;
 }
 
-// Returns whether the command is ignored in raster mode: resolution, start,
-// width and height.
-bool ignored_in_raster(const PclEvent& e) {
-    return (e.kind_char == '*' && e.group == 't' && e.letter == 'R') ||
-           (e.kind_char == '*' && e.group == 'r' &&
-            (e.letter == 'A' || e.letter == 'S' || e.letter == 'T'));
+// True for the commands ignored in raster mode: resolution, start, width and
+// height.
+bool ignored_in_raster(Command c) {
+    return c == Command::raster_resolution || c == Command::start_raster ||
+           c == Command::raster_width || c == Command::raster_height;
 }
 
-// Carries out a raster command (ESC * b, ESC * r, ESC * t); returns false
-// for one it does not know.
-bool carry_out_raster(Printer& p, const PclEvent& e) {
-    const std::int64_t n = whole(e.value);
-    if (e.group == 't' && e.letter == 'R') {
-        p.resolution = resolution_for(n);
-    } else if (e.group == 'r' && e.letter == 'A') {
-        std::int64_t left = (n == kAtCursor || n == kAtCursorToo) ? p.x : 0;
-        p.graphics_margin = left;
-        start_raster(p, left);
-    } else if (e.group == 'r' && (e.letter == 'B' || e.letter == 'C')) {
-        end_raster(p);
-        if (e.letter == 'C') {
+// Carries out the command `c` with the event's value and data; returns false
+// for one that is skipped.
+bool carry_out(Printer& p, Command c, const PclEvent& e) {
+    const PclValue& v = e.value;
+    const std::int64_t n = whole(v);
+    switch (c) {
+        case Command::top_margin:
+            set_top_margin(p, n);
+            return true;
+        case Command::paper_size:
+            if (n != pcl::kLetterPaper && n != pcl::kA4Paper) {
+                return false;
+            }
+            set_paper(p, n == pcl::kA4Paper ? PaperSize::a4 : PaperSize::letter);
+            return true;
+        case Command::line_ends:
+            if (n >= 0 && n <= (kCrAddsLf | kLfAddsCr)) {
+                p.line_ends = static_cast<int>(n);
+            }
+            return true;
+        case Command::cursor_x_dots:
+            move_x(p, v, n * kUnitsPerDot);
+            return true;
+        case Command::cursor_y_dots:
+            move_y(p, v, n * kUnitsPerDot, p.top_margin);
+            return true;
+        case Command::cursor_x_decipoints:
+            move_x(p, v, decipoint_units(v));
+            return true;
+        case Command::cursor_y_decipoints:
+            move_y(p, v, decipoint_units(v), p.top_margin);
+            return true;
+        case Command::cursor_column:
+            move_x(p, v, scaled(v, kAdvance));
+            return true;
+        case Command::cursor_row:
+            move_y(p, v, scaled(v, kLineSpacing), p.top_margin + kHomeLine);
+            return true;
+        case Command::raster_resolution:
+            p.resolution = resolution_for(n);
+            return true;
+        case Command::start_raster: {
+            std::int64_t left = (n == pcl::kRasterAtCursor || n == kAtCursorToo) ? p.x : 0;
+            p.graphics_margin = left;
+            start_raster(p, left);
+            return true;
+        }
+        case Command::raster_width:
+            if (n >= 0) {
+                p.raster_width = n;
+            }
+            return true;
+        case Command::raster_height:
+            if (n >= 0) {
+                p.raster_height = n;
+            }
+            return true;
+        case Command::end_raster:
+            end_raster(p);
+            return true;
+        case Command::end_raster_reset:
+            end_raster(p);
             p.method = kUnencoded;
             p.graphics_margin = 0;
-        }
-    } else if (e.group == 'r' && e.letter == 'S') {
-        if (n >= 0) {
-            p.raster_width = n;
-        }
-    } else if (e.group == 'r' && e.letter == 'T') {
-        if (n >= 0) {
-            p.raster_height = n;
-        }
-    } else if (e.group == 'b' && e.letter == 'M') {
-        if (n >= 0 && n <= kLastMethod) {
-            p.method = static_cast<int>(n);
-        }
-    } else if (e.group == 'b' && e.letter == 'W' && known_method(p.method)) {
-        transfer_row(p, e);
-    } else if (e.group == 'b' && e.letter == 'Y') {
-        if (p.raster_on && n > 0) {
-            white_rows(p, n);
-        }
-    } else {
-        return false;
+            return true;
+        case Command::compression_method:
+            if (n >= 0 && n <= kLastMethod) {
+                p.method = static_cast<int>(n);
+            }
+            return true;
+        case Command::raster_row:
+            if (!known_method(p.method)) {
+                return false;
+            }
+            transfer_row(p, e);
+            return true;
+        case Command::white_rows:
+            if (p.raster_on && n > 0) {
+                white_rows(p, n);
+            }
+            return true;
+        case Command::job_control:
+            if (n != pcl::kJobControlValue) {
+                return false;
+            }
+            end_page(p, false);
+            p.job_control = JobControl::line_start;
+            return true;
+        case Command::reset:
+        case Command::half_line_down:
+        case Command::plane_row:
+        case Command::transparent_data:
+            return false;
     }
-    return true;
-}
-
-// Carries out a cursor command (ESC * p, ESC & a); returns false for one it
-// does not know.
-bool carry_out_cursor(Printer& p, const PclEvent& e) {
-    const PclValue& v = e.value;
-    if (e.kind_char == '*' && e.group == 'p' && e.letter == 'X') {
-        move_x(p, v, whole(v) * kUnitsPerDot);
-    } else if (e.kind_char == '*' && e.group == 'p' && e.letter == 'Y') {
-        move_y(p, v, whole(v) * kUnitsPerDot, p.top_margin);
-    } else if (e.kind_char == '&' && e.group == 'a' && e.letter == 'H') {
-        move_x(p, v, decipoint_units(v));
-    } else if (e.kind_char == '&' && e.group == 'a' && e.letter == 'V') {
-        move_y(p, v, decipoint_units(v), p.top_margin);
-    } else if (e.kind_char == '&' && e.group == 'a' && e.letter == 'C') {
-        move_x(p, v, scaled(v, kAdvance));
-    } else if (e.kind_char == '&' && e.group == 'a' && e.letter == 'R') {
-        move_y(p, v, scaled(v, kLineSpacing), p.top_margin + kHomeLine);
-    } else {
-        return false;
-    }
-    return true;
-}
-
-// Carries out a command of the page layout (ESC & l, ESC & k, ESC %);
-// returns false for one it does not know.
-bool carry_out_layout(Printer& p, const PclEvent& e) {
-    const std::int64_t n = whole(e.value);
-    if (e.kind_char == '&' && e.group == 'l' && e.letter == 'E') {
-        set_top_margin(p, n);
-    } else if (e.kind_char == '&' && e.group == 'l' && e.letter == 'A' &&
-               (n == kLetterCode || n == kA4Code)) {
-        set_paper(p, n == kA4Code ? PaperSize::a4 : PaperSize::letter);
-    } else if (e.kind_char == '&' && e.group == 'k' && e.letter == 'G') {
-        if (n >= 0 && n <= (kCrAddsLf | kLfAddsCr)) {
-            p.line_ends = static_cast<int>(n);
-        }
-    } else if (e.kind_char == '%' && e.group == 0 && e.letter == 'X' && n == kJobControl) {
-        end_page(p, false);
-        p.job_control = true;
-    } else {
-        return false;
-    }
-    return true;
+    return false;
 }
 
 void carry_out_command(Printer& p, const PclEvent& e) {
-    p.job_control = p.job_control && e.kind_char == '%';
-    if (p.raster_on && ignored_in_raster(e)) {
+    leave_job_control(p, e.kind_char == '%');
+    std::optional<Command> c = pcl::find_command(e.kind_char, e.group, e.letter);
+    if (p.raster_on && c && ignored_in_raster(*c)) {
         return;
     }
-    if (!continues_raster(e)) {
+    if (!c || !continues_raster(*c)) {
         end_raster(p);
     }
-    bool known = e.kind_char == '*' && (e.group == 'b' || e.group == 'r' || e.group == 't')
-                     ? carry_out_raster(p, e)
-                     : carry_out_cursor(p, e) || carry_out_layout(p, e);
-    if (!known) {
+    if (!c || !carry_out(p, *c, e)) {
         ++p.summary.skipped;
     }
 }
 
-// Two-byte escapes: ESC E (reset) and ESC = (half a line down).
-constexpr unsigned char kReset = 'E';
-constexpr unsigned char kHalfLineDown = '=';
-
-void carry_out_two_byte(Printer& p, unsigned char c) {
-    p.job_control = false;
+void carry_out_two_byte(Printer& p, unsigned char character) {
+    leave_job_control(p, false);
     end_raster(p);
-    if (c == kReset) {
+    std::optional<Command> c = pcl::find_two_byte(static_cast<char>(character));
+    if (c == Command::reset) {
         reset(p);
-    } else if (c == kHalfLineDown) {
+    } else if (c == Command::half_line_down) {
         set_y(p, p.y + kLineSpacing / 2);
     } else {
         ++p.summary.skipped;
@@ -503,6 +580,7 @@ InterpretSummary interpret(PclReader& reader, PaperSize paper, const PageSink& s
     while (!p.summary.too_many_pages && !p.summary.stopped) {
         read_event(reader, event);
         if (event.kind == PclEventKind::end) {
+            leave_job_control(p, false);
             end_raster(p);
             end_page(p, false);
             break;

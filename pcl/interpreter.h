@@ -1,25 +1,34 @@
+// clang-format off
 // Carries out a page file's commands as a printer would and hands over each
-// sheet it prints. What it carries out:
+// sheet it prints. What it carries out (pcl/commands.h names each command):
 //
-//   ESC E                printer reset: prints a page that holds marks, then
-//                        restores every default
-//   ESC & l # E          top margin of # lines (50 dots each)
-//   ESC & l # A          paper size: 2 letter, 26 A4
-//   ESC * p # X / # Y    cursor position in dots; with a sign, relative
-//   ESC & a # H / # V    cursor position in decipoints (1/720 inch); with a sign, relative
-//   ESC & a # C / # R    cursor to column # (30 dots) or row # (50 dots)
-//   ESC =                half a line down
-//   ESC & k # G          what CR, LF and FF also do
-//   ESC * t # R          raster resolution
-//   ESC * r # A          start raster graphics: 0 at the left graphics margin's x 0, 1 at the
-//   cursor ESC * r # S / # T    raster width in dots, height in rows ESC * b # M compression method
-//   (0 to 3) ESC * b # W          one raster row of # data bytes ESC * b # Y          # white
-//   raster rows ESC * r B / C        end raster graphics (C also resets method and margin) ESC %
-//   -12345 X       job control: ends a page with marks; the job-control
-//                        lines after it are not text
-//   bytes                text at the cursor; BS, HT, LF, CR and FF move it
+//   ESC E                  printer reset: prints a page that holds marks, then
+//                          restores every default
+//   ESC & l # E            top margin of # lines (50 dots each)
+//   ESC & l # A            paper size: 2 letter, 26 A4
+//   ESC * p # X / # Y      cursor position in dots; with a sign, relative
+//   ESC & a # H / # V      cursor position in decipoints (1/720 inch); with a
+//                          sign, relative
+//   ESC & a # C / # R      cursor to column # (30 dots) or row # (50 dots)
+//   ESC =                  half a line down
+//   ESC & k # G            what CR, LF and FF also do
+//   ESC * t # R            raster resolution
+//   ESC * r # A            start raster graphics: 0 at the left graphics
+//                          margin's x 0, 1 at the cursor
+//   ESC * r # S / # T      raster width in dots, height in rows
+//   ESC * b # M            compression method (0 to 3)
+//   ESC * b # W            one raster row of # data bytes
+//   ESC * b # Y            # white raster rows
+//   ESC * r B / C          end raster graphics (C also resets method and
+//                          margin)
+//   ESC % -12345 X         job control: ends a page with marks; each line
+//                          after it that begins with @PJL (to its LF, one
+//                          line end in front of it included) is job control;
+//                          any other byte is page data again
+//   bytes                  text at the cursor; BS, HT, LF, CR and FF move it
 //
 // Any other command is skipped, with its data bytes, and counted.
+// clang-format on
 #pragma once
 
 #include <cstdint>

@@ -10,6 +10,8 @@
 // inch above the sheet's bottom.
 #pragma once
 
+#include "pcl/commands.h"
+
 namespace weft::render {
 
 enum class PaperSize { letter, a4 };
@@ -31,7 +33,7 @@ constexpr const PaperGeometry& geometry(PaperSize size) {
     return size == PaperSize::a4 ? kA4 : kLetter;
 }
 
-constexpr int kDotsPerInch = 300;
+using pcl::kDotsPerInch;
 constexpr int kDefaultTopMargin = 150;  // dots: half an inch
 constexpr int kBottomMargin = 150;      // dots: the text area ends this far above the bottom
 

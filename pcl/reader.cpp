@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cstring>
 
+#include "pcl/commands.h"
+
 namespace weft::render {
 
 namespace {
@@ -15,7 +17,6 @@ constexpr unsigned char kFirstTerminator = 0x40;  // '@': upper-case letters 40-
 constexpr unsigned char kLastTerminator = 0x5E;   // '^'
 constexpr unsigned char kFirstParameter = 0x60;   // '`': lower-case letters 60-7E go on
 constexpr unsigned char kBlank = 0x20;            // ignored inside a value
-constexpr unsigned char kCaseBit = 0x20;          // lower case = upper case + 20
 
 constexpr std::size_t kBlockBytes = 64 * 1024;
 constexpr int kNoByte = -1;
@@ -87,12 +88,6 @@ bool take_data(PclReader& reader, std::uint64_t count, PclEvent& event) {
     return true;
 }
 
-// True for the commands that carry data: any W, ESC * b # V and ESC & p # X.
-bool carries_data(char kind, char group, char letter) {
-    return letter == 'W' || (kind == '*' && group == 'b' && letter == 'V') ||
-           (kind == '&' && group == 'p' && letter == 'X');
-}
-
 // Reads the value and letter of one command of the current sequence into
 // `event`; returns false when a byte that fits nowhere (or the end) came
 // first: that byte is pushed back and the sequence ends.
@@ -139,10 +134,10 @@ bool take_command(PclReader& reader, PclEvent& event) {
     event.kind = PclEventKind::command;
     event.kind_char = reader.sequence_kind;
     event.group = reader.sequence_group;
-    event.letter = static_cast<char>(is_parameter(c) ? c - kCaseBit : c);
+    event.letter = static_cast<char>(is_parameter(c) ? c - pcl::kCaseBit : c);
     event.value = PclValue{negative ? -magnitude : magnitude, has_sign};
     reader.in_sequence = is_parameter(c);
-    if (carries_data(event.kind_char, event.group, event.letter)) {
+    if (pcl::carries_data(event.kind_char, event.group, event.letter)) {
         std::int64_t count = std::max<std::int64_t>(whole(event.value), 0);
         if (!take_data(reader, static_cast<std::uint64_t>(count), event)) {
             reader.in_sequence = false;
@@ -182,7 +177,7 @@ void read_event(PclReader& reader, PclEvent& event) {
             event.kind = PclEventKind::end;
             return;
         }
-        if (c != kEsc) {
+        if (c != static_cast<unsigned char>(pcl::kEsc)) {
             event.kind = PclEventKind::byte;
             event.byte = static_cast<unsigned char>(c);
             return;

@@ -29,8 +29,6 @@
 
 namespace weft::render {
 
-constexpr unsigned char kEsc = 0x1B;
-
 // A command's value kept exactly: its decimal fraction to 4 places, and
 // whether it had a sign (then cursor commands move relative to the cursor).
 // Values past kValueLimit in size are held at that limit.

@@ -98,6 +98,9 @@ TEST(PclReader, SplitsTheEscapeSyntax) {
         {"3.0.0 reads as 3", "\x1b*p3.0.0X", {"*p X 3"}},
         {"a huge value is held at the limit", "\x1b*p99999999999999999999X", {"*p X 1000000000"}},
         {"text around commands", "A\x1b*rBz", {"byte 41", "*r B 0", "byte 7A"}},
+        {"the job-control escape ends at X: the line after it is plain bytes, to the interpreter",
+         "\x1b%-12345X@PJL\n",
+         {"% X -12345", "byte 40", "byte 50", "byte 4A", "byte 4C", "byte 0A"}},
     };
     for (const auto& c : cases) {
         EXPECT_EQ(events_of(make_reader(read_from_memory(c.bytes))), c.events) << c.what;
