@@ -29,12 +29,7 @@ add_executable(weft_unit_tests
   combiner/page_file_name_test.cpp
   combiner/page_title_test.cpp
   tests/expected_page.cpp
-  tests/memory_files_win32.cpp
   tests/page_reader.cpp
   tests/workspace.cpp
 )
-# The tests' memory streams (tests/fuzz/memory_stream.h) take fmemopen from
-# POSIX; the Windows C library has none.
-target_compile_options(weft_unit_tests PRIVATE
-  -include ${CMAKE_SOURCE_DIR}/tests/memory_files_win32.h)
 target_link_libraries(weft_unit_tests PRIVATE weft weft_tools gtest_main)

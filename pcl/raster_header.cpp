@@ -11,22 +11,41 @@ enum class Field {
     empty,          // took nothing: neither it nor any later field is filled
 };
 
-void skip_blanks(platform::Stream& stream) {
-    int byte = platform::read_byte(stream);
-    while (byte != EOF && is_blank(byte)) {
-        byte = platform::read_byte(stream);
+constexpr int kEnd = -1;  // the end of the file, or a failed read
+
+// Returns the next byte, or kEnd.
+int take_byte(HeadSource& source) {
+    if (source.ahead != kEnd) {
+        int byte = source.ahead;
+        source.ahead = kEnd;
+        return byte;
     }
-    platform::unread_byte(stream, byte);
+    char byte = 0;
+    return source.read(&byte, 1) == 1 ? static_cast<unsigned char>(byte) : kEnd;
+}
+
+// Holds back the byte just taken for the next reading (kEnd: nothing, and
+// the next reading asks the source again).
+void hold_back(HeadSource& source, int byte) {
+    source.ahead = byte;
+}
+
+void skip_blanks(HeadSource& source) {
+    int byte = take_byte(source);
+    while (byte != kEnd && is_blank(byte)) {
+        byte = take_byte(source);
+    }
+    hold_back(source, byte);
 }
 
 // A word: up to `limit` non-blank bytes. It stops before a blank, at the end
 // of the file, or after its last byte without looking further.
-Field read_word(platform::Stream& stream, std::size_t limit, std::string& word) {
-    skip_blanks(stream);
+Field read_word(HeadSource& source, std::size_t limit, std::string& word) {
+    skip_blanks(source);
     std::string taken;
     while (taken.size() < limit) {
-        int byte = platform::read_byte(stream);
-        if (byte == EOF) {
+        int byte = take_byte(source);
+        if (byte == kEnd) {
             if (taken.empty()) {
                 return Field::empty;
             }
@@ -34,7 +53,7 @@ Field read_word(platform::Stream& stream, std::size_t limit, std::string& word) 
             return Field::filled_at_end;
         }
         if (is_blank(byte)) {
-            platform::unread_byte(stream, byte);
+            hold_back(source, byte);
             break;
         }
         taken += static_cast<char>(byte);
@@ -44,15 +63,15 @@ Field read_word(platform::Stream& stream, std::size_t limit, std::string& word) 
 }
 
 // A number: an optional sign and decimal digits, `limit` characters in all.
-Field read_number(platform::Stream& stream, int limit, std::int16_t& number) {
-    skip_blanks(stream);
+Field read_number(HeadSource& source, int limit, std::int16_t& number) {
+    skip_blanks(source);
     int taken = 0;
     bool negative = false;
     int digits = 0;
     int value = 0;
     while (taken < limit) {
-        int byte = platform::read_byte(stream);
-        if (byte == EOF) {
+        int byte = take_byte(source);
+        if (byte == kEnd) {
             if (digits == 0) {
                 return Field::empty;
             }
@@ -62,7 +81,7 @@ Field read_number(platform::Stream& stream, int limit, std::int16_t& number) {
         bool sign = taken == 0 && (byte == '+' || byte == '-');
         bool digit = byte >= '0' && byte <= '9';
         if (!sign && !digit) {
-            platform::unread_byte(stream, byte);
+            hold_back(source, byte);
             break;
         }
         if (sign) {
@@ -93,7 +112,7 @@ bool is_blank(int byte) {
            byte == 0x20;
 }
 
-int read_full_header(platform::Stream& stream, RasterHeader& header) {
+int read_full_header(HeadSource& source, RasterHeader& header) {
     int count = 0;
     std::string separator;
     // Each step reads one field; a kept field that was filled counts. The
@@ -106,17 +125,17 @@ int read_full_header(platform::Stream& stream, RasterHeader& header) {
     };
     auto dropped = [](Field field) { return field == Field::filled; };
 
-    kept(read_word(stream, kTagLimit, header.tag)) &&
-        kept(read_number(stream, kNumberLimit, header.width)) &&
-        dropped(read_word(stream, kSeparatorLimit, separator)) &&
-        kept(read_number(stream, kNumberLimit, header.height)) &&
-        dropped(read_word(stream, kSeparatorLimit, separator)) &&
-        kept(read_number(stream, kNumberLimit, header.third_number)) &&
-        dropped(read_word(stream, kSeparatorLimit, separator)) &&
-        kept(read_number(stream, kNumberLimit, header.fourth_number)) &&
-        dropped(read_word(stream, kSeparatorLimit, separator)) &&
-        kept(read_number(stream, kResolutionLimit, header.resolution)) &&
-        kept(read_word(stream, kTailLimit, header.tail));
+    kept(read_word(source, kTagLimit, header.tag)) &&
+        kept(read_number(source, kNumberLimit, header.width)) &&
+        dropped(read_word(source, kSeparatorLimit, separator)) &&
+        kept(read_number(source, kNumberLimit, header.height)) &&
+        dropped(read_word(source, kSeparatorLimit, separator)) &&
+        kept(read_number(source, kNumberLimit, header.third_number)) &&
+        dropped(read_word(source, kSeparatorLimit, separator)) &&
+        kept(read_number(source, kNumberLimit, header.fourth_number)) &&
+        dropped(read_word(source, kSeparatorLimit, separator)) &&
+        kept(read_number(source, kResolutionLimit, header.resolution)) &&
+        kept(read_word(source, kTailLimit, header.tail));
     return count;
 }
 
@@ -124,9 +143,9 @@ bool check_header(const RasterHeader& header, int count) {
     return count == kKeptFields && header.tag == kRasterTag && header.tail == kRasterTail;
 }
 
-int read_size_header(platform::Stream& stream, RasterHeader& header) {
+int read_size_header(HeadSource& source, RasterHeader& header) {
     RasterHeader scratch = header;
-    int count = read_full_header(stream, scratch);
+    int count = read_full_header(source, scratch);
     header.width = scratch.width;
     header.height = scratch.height;
     header.third_number = scratch.third_number;
@@ -136,6 +155,37 @@ int read_size_header(platform::Stream& stream, RasterHeader& header) {
     constexpr int kNumbers = 4;
     int numbers = count - 1;
     return numbers < 0 ? 0 : (numbers > kNumbers ? kNumbers : numbers);
+}
+
+namespace {
+
+// Returns a source that reads `stream` one byte a call, so that the byte
+// held back at the end is the only one taken past the header.
+HeadSource stream_source(platform::Stream& stream) {
+    return HeadSource{.read = [&stream](char* buffer, std::size_t) -> std::size_t {
+        int byte = platform::read_byte(stream);
+        if (byte == EOF) {
+            return 0;
+        }
+        buffer[0] = static_cast<char>(byte);
+        return 1;
+    }};
+}
+
+}  // namespace
+
+int read_full_header(platform::Stream& stream, RasterHeader& header) {
+    HeadSource source = stream_source(stream);
+    int count = read_full_header(source, header);
+    platform::unread_byte(stream, source.ahead);
+    return count;
+}
+
+int read_size_header(platform::Stream& stream, RasterHeader& header) {
+    HeadSource source = stream_source(stream);
+    int count = read_size_header(source, header);
+    platform::unread_byte(stream, source.ahead);
+    return count;
 }
 
 bool begins_as_raster_file(platform::Stream& list) {

@@ -23,6 +23,7 @@
 #include <string>
 #include <string_view>
 
+#include "pcl/byte_source.h"
 #include "platform/platform.h"
 
 namespace weft {
@@ -75,10 +76,23 @@ struct RasterHeader {
 // feed, vertical tab, form feed, carriage return and space.
 bool is_blank(int byte);
 
+// A raster file's bytes as the header readings take them: one at a time
+// from `read`, and the one byte that a field looked at and left (the blank
+// or other byte that ends it) held in `ahead`, which the next reading takes
+// first. After a reading, `ahead` is the first byte past the header when
+// the reading looked at it, or -1.
+struct HeadSource {
+    pcl::ReadBytes read;
+    int ahead = -1;
+};
+
 // Reads the whole header and returns how many of its seven kept fields (tag,
 // four numbers, resolution, tail) were filled, 0 to 7. Fields not reached
-// keep what the caller put there. The stream is left on the first byte the
-// reading did not take.
+// keep what the caller put there. The reading takes no byte past the first
+// one it does not use.
+int read_full_header(HeadSource& source, RasterHeader& header);
+// The same from a stream, which is left on the first byte the reading did
+// not take.
 int read_full_header(platform::Stream& stream, RasterHeader& header);
 
 // Returns whether the converter accepts a header that read_full_header filled
@@ -87,8 +101,9 @@ bool check_header(const RasterHeader& header, int count);
 
 // Reads the header as the combiner does and returns how many of the four numbers
 // were filled, 0 to 4; tag, resolution and tail are left untouched. The
-// stream is left where read_full_header would leave it, so the rows begin
-// where the header really ends, whatever the resolution's digit count.
+// reading ends where read_full_header's ends, so the rows begin where the
+// header really ends, whatever the resolution's digit count.
+int read_size_header(HeadSource& source, RasterHeader& header);
 int read_size_header(platform::Stream& stream, RasterHeader& header);
 
 // True when a text-mode stream about to be read as a list file begins with

@@ -2,21 +2,32 @@
 
 #include <gtest/gtest.h>
 
-#include <cstdio>
 #include <string>
-
-#include "tests/fuzz/memory_stream.h"
 
 namespace {
 
-using fuzz_support::InputBytes;
+using weft::HeadSource;
 using weft::RasterHeader;
 
-// Returns what the reading left unread in `memory`.
-std::string rest(InputBytes& memory) {
+// A raster file's bytes in memory, read through a HeadSource.
+struct Memory {
+    std::string bytes;
+    HeadSource source{.read = weft::pcl::read_from_memory(bytes)};
+
+    explicit Memory(std::string data) : bytes(std::move(data)) {}
+    Memory(const Memory&) = delete;
+};
+
+// Returns what the reading left unread in `memory`: the byte held back, then
+// the bytes not taken.
+std::string rest(Memory& memory) {
     std::string left;
-    for (int c = std::getc(memory.stream.file); c != EOF; c = std::getc(memory.stream.file)) {
-        left += static_cast<char>(c);
+    if (memory.source.ahead >= 0) {
+        left += static_cast<char>(memory.source.ahead);
+    }
+    char byte = 0;
+    while (memory.source.read(&byte, 1) == 1) {
+        left += byte;
     }
     return left;
 }
@@ -169,9 +180,9 @@ TEST(ReadFullHeader, FieldRules) {
     };
     for (const FullCase& c : cases) {
         SCOPED_TRACE(c.what);
-        InputBytes memory(c.bytes);
+        Memory memory(c.bytes);
         RasterHeader h;
-        int count = weft::read_full_header(memory.stream, h);
+        int count = weft::read_full_header(memory.source, h);
         EXPECT_EQ(count, c.count);
         EXPECT_EQ(h.width, c.width);
         EXPECT_EQ(h.height, c.height);
@@ -182,11 +193,11 @@ TEST(ReadFullHeader, FieldRules) {
 }
 
 TEST(ReadFullHeader, UnreachedFieldsKeepCallersValues) {
-    InputBytes memory(kTag + "0640x\x1b*p");
+    Memory memory(kTag + "0640x\x1b*p");
     RasterHeader h;
     h.height = 77;
     h.tail = "kept";
-    EXPECT_EQ(weft::read_full_header(memory.stream, h), 2);
+    EXPECT_EQ(weft::read_full_header(memory.source, h), 2);
     EXPECT_EQ(h.height, 77);
     EXPECT_EQ(h.tail, "kept");
 }
@@ -209,11 +220,11 @@ TEST(ReadSizeHeader, FillsNumbersOnlyAndEndsWhereTheHeaderEnds) {
     };
     for (const SizeCase& c : cases) {
         SCOPED_TRACE(c.what);
-        InputBytes memory(c.bytes);
+        Memory memory(c.bytes);
         RasterHeader h;
         h.tag = "untouched";
         h.resolution = 5;
-        EXPECT_EQ(weft::read_size_header(memory.stream, h), c.count);
+        EXPECT_EQ(weft::read_size_header(memory.source, h), c.count);
         EXPECT_EQ(h.width, 640);
         EXPECT_EQ(h.height, 480);
         EXPECT_EQ(h.tag, "untouched");
@@ -223,11 +234,11 @@ TEST(ReadSizeHeader, FillsNumbersOnlyAndEndsWhereTheHeaderEnds) {
 }
 
 TEST(ReadSizeHeader, CountsOnlyTheNumbers) {
-    InputBytes only_width(kTag + "0640");
-    InputBytes no_tag("");
+    Memory only_width(kTag + "0640");
+    Memory no_tag("");
     RasterHeader h;
-    EXPECT_EQ(weft::read_size_header(only_width.stream, h), 1);
-    EXPECT_EQ(weft::read_size_header(no_tag.stream, h), 0);
+    EXPECT_EQ(weft::read_size_header(only_width.source, h), 1);
+    EXPECT_EQ(weft::read_size_header(no_tag.source, h), 0);
 }
 
 }  // namespace

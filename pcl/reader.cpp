@@ -1,7 +1,6 @@
 #include "pcl/reader.h"
 
 #include <algorithm>
-#include <cstring>
 
 #include "pcl/commands.h"
 
@@ -206,15 +205,6 @@ void read_event(PclReader& reader, PclEvent& event) {
         }
         reader.in_sequence = true;
     }
-}
-
-ReadBytes read_from_memory(const std::string& bytes) {
-    return [&bytes, offset = std::size_t{0}](char* buffer, std::size_t size) mutable {
-        std::size_t n = std::min(size, bytes.size() - offset);
-        std::memcpy(buffer, bytes.data() + offset, n);
-        offset += n;
-        return n;
-    };
 }
 
 }  // namespace weft::render

@@ -23,9 +23,9 @@
 
 #include <cstddef>
 #include <cstdint>
-#include <functional>
-#include <string>
 #include <vector>
+
+#include "pcl/byte_source.h"
 
 namespace weft::render {
 
@@ -70,9 +70,8 @@ struct PclEvent {
     std::uint64_t data_count = 0;
 };
 
-// Fills `buffer` with up to `size` bytes and returns how many; 0 at the end
-// of the input or on a read error.
-using ReadBytes = std::function<std::size_t(char* buffer, std::size_t size)>;
+using pcl::read_from_memory;
+using pcl::ReadBytes;
 
 struct PclReader {
     ReadBytes read;
@@ -93,9 +92,5 @@ PclReader make_reader(ReadBytes read);
 // Makes `event` the next event (its data buffer is reused); after `end`
 // every further event is `end` too.
 void read_event(PclReader& reader, PclEvent& event);
-
-// Returns a ReadBytes that gives `bytes` (kept by reference: they must
-// outlive the reader).
-ReadBytes read_from_memory(const std::string& bytes);
 
 }  // namespace weft::render

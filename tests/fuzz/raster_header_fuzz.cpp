@@ -4,6 +4,7 @@
 #include <array>
 #include <cstddef>
 #include <cstdint>
+#include <cstring>
 #include <string>
 #include <string_view>
 
@@ -13,8 +14,25 @@
 
 namespace {
 
-using fuzz_support::InputBytes;
 using weft::RasterHeader;
+
+// The bytes of the input as a header reading takes them, counting how many
+// it took (a byte held back does not count).
+struct InputBytes {
+    std::string_view bytes;
+    std::size_t offset = 0;
+    weft::HeadSource source{.read = [this](char* buffer, std::size_t size) {
+        std::size_t n = std::min(size, bytes.size() - offset);
+        std::memcpy(buffer, bytes.data() + offset, n);
+        offset += n;
+        return n;
+    }};
+
+    explicit InputBytes(std::string_view data) : bytes(data) {}
+    InputBytes(const InputBytes&) = delete;
+
+    std::size_t position() const { return offset - (source.ahead >= 0 ? 1 : 0); }
+};
 
 // The fields' widths: the tag, each number and each separator, the
 // resolution and the tail. Blanks before a field are dropped without limit.
@@ -79,7 +97,7 @@ Reading read_full(std::string_view bytes) {
     InputBytes input(bytes);
     Reading reading;
     reading.header = unset_header();
-    reading.count = weft::read_full_header(input.stream, reading.header);
+    reading.count = weft::read_full_header(input.source, reading.header);
     reading.taken = input.position();
     return reading;
 }
@@ -149,7 +167,7 @@ void check_full_reading(std::string_view bytes, const Reading& full) {
 void check_size_reading(std::string_view bytes, const Reading& full) {
     InputBytes input(bytes);
     RasterHeader header = unset_header();
-    int numbers = weft::read_size_header(input.stream, header);
+    int numbers = weft::read_size_header(input.source, header);
 
     FUZZ_CHECK(numbers == std::clamp(full.count - 1, 0, 4),
                "the size reading fills the numbers the full reading fills");
