@@ -21,10 +21,11 @@
 //   ESC * b # Y            # white raster rows
 //   ESC * r B / C          end raster graphics (C also resets method and
 //                          margin)
-//   ESC % -12345 X         job control: ends a page with marks; each line
-//                          after it that begins with @PJL (to its LF, one
-//                          line end in front of it included) is job control;
-//                          any other byte is page data again
+//   ESC % -12345 X         job control: ends a page with marks; then each
+//                          line that begins with @PJL is job control, to its
+//                          LF, and so is one line end (CR, LF or CR LF) in
+//                          front of it; the first other byte is page data
+//                          again, and so is all that follows
 //   bytes                  text at the cursor; BS, HT, LF, CR and FF move it
 //
 // Any other command is skipped, with its data bytes, and counted.

@@ -15,8 +15,8 @@
 // stand, the unfinished value is dropped and the byte is read again as a
 // plain byte. ESC before a byte outside 21-7E is dropped.
 //
-// Data: a command whose letter is W (or w), and ESC * b # V and ESC & p # X,
-// are followed by exactly # bytes of binary data right after the letter;
+// Data: a command whose letter is W (or w), and ESC * b # V and ESC & p # X
+// (pcl::carries_data), are followed by exactly # bytes of binary data right after the letter;
 // after a lower-case w the sequence goes on behind the data. A command whose
 // data runs past the end of the file is dropped.
 #pragma once
