@@ -39,8 +39,8 @@ struct RasterImage {
     int left = 0;  // the sheet's dot (at 300 dots per inch) of the top-left corner
     int top = 0;
     int resolution = kDotsPerInch;  // raster dots per inch: 75, 100, 150, 200, 300 or 600
-    int width = 0;         // raster dots a row holds: rows are cut there
-    int stride = 0;        // bytes per stored row: (width + 7) / 8
+    int width = 0;                  // raster dots a row holds: rows are cut there
+    int stride = 0;                 // bytes per stored row: (width + 7) / 8
     int rows = 0;
     std::vector<std::uint8_t> bits;  // rows * stride bytes
 };

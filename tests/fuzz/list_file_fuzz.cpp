@@ -10,8 +10,8 @@
 
 #include "combiner/list_loader.h"
 #include "common/list_table.h"
-#include "pcl/raster_header.h"
 #include "converter/list_file.h"
+#include "pcl/raster_header.h"
 #include "tests/fuzz/fuzz_check.h"
 #include "tests/fuzz/last_word.h"
 #include "tests/fuzz/memory_stream.h"

@@ -7,9 +7,9 @@
 #include <string>
 #include <string_view>
 
-#include "pcl/raster_header.h"
 #include "converter/row_copy.h"
 #include "image/tiff_header.h"
+#include "pcl/raster_header.h"
 #include "tests/fuzz/fuzz_check.h"
 #include "tests/fuzz/memory_stream.h"
 
