@@ -21,6 +21,7 @@ add_executable(weft_unit_tests
   converter/list_file_test.cpp
   converter/options_test.cpp
   converter/output_name_test.cpp
+  image/image_writer_test.cpp
   image/tiff_header_test.cpp
   combiner/input_file_name_test.cpp
   combiner/list_loader_test.cpp

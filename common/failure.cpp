@@ -11,7 +11,10 @@ void fail(const std::string& message) {
 }
 
 void fail_stream(const std::string& prefix) {
-    std::string reason = platform::error_text();
+    fail_stream(prefix, platform::error_text());
+}
+
+void fail_stream(const std::string& prefix, const std::string& reason) {
     platform::console_write_error(prefix + ": " + reason + "\n");
     error_exit();
 }

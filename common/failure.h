@@ -14,5 +14,7 @@ namespace weft {
 // error, the report of a failed read or write, and ends the run with
 // status 1.
 [[noreturn]] void fail_stream(const std::string& prefix);
+// The same with `reason`, the system's message of an error met earlier.
+[[noreturn]] void fail_stream(const std::string& prefix, const std::string& reason);
 
 }  // namespace weft

@@ -7,16 +7,12 @@
 #include "common/break_guard.h"
 #include "common/command_line.h"
 #include "common/format.h"
-#include "platform/platform.h"
-#include "pcl/raster_header.h"
 #include "converter/conversion.h"
-#include "image/image_writer.h"
 #include "converter/list_file.h"
 #include "converter/messages.h"
 #include "converter/options.h"
 #include "converter/output_name.h"
-#include "converter/row_copy.h"
-#include "image/tiff_header.h"
+#include "platform/platform.h"
 
 namespace weft {
 
@@ -27,7 +23,6 @@ namespace text = converter_text;
 struct BatchRun {
     const ConverterOptions& options;
     std::string output_path;  // settled output directory, or empty for the current one
-    TiffHeader tiff = make_tiff_header();
     int status = kExitComplete;
 };
 
@@ -51,104 +46,74 @@ void tell(const BatchRun& run, const std::string& line) {
     }
 }
 
-// Returns the reason a header is refused, or nothing for a fine one.
-std::optional<std::string> header_refusal(const RasterHeader& header, int count) {
-    switch (judge_header(header, count)) {
-        case HeaderVerdict::not_raster:
-            return text::kReasonNotRaster;
+// Returns the reason a head is refused, for its `verdict`.
+std::string refusal_reason(HeaderVerdict verdict, const RasterHeader& header) {
+    switch (verdict) {
         case HeaderVerdict::negative_size:
             return format(text::kReasonNegativeSize, header.width, header.height);
         case HeaderVerdict::empty_size:
             return format(text::kReasonEmptySize, header.width, header.height);
-        case HeaderVerdict::fine:
+        case HeaderVerdict::not_raster:
+        case HeaderVerdict::fine:  // not met: a fine head is not refused
             break;
     }
-    return std::nullopt;
+    return text::kReasonNotRaster;
 }
 
-// Opens the output of a raster file: standard output, or a new file
-// `output_name`. Reports and returns false when it cannot.
-bool open_output(BatchRun& run, platform::Stream& output, const std::string& output_name) {
-    if (run.options.to_stdout) {
-        output = platform::standard_output();
-        return true;
+// Reports the conversion of the raster file `name`: the file that failed
+// and why, or the verbose line of one done.
+void report_conversion(BatchRun& run, const std::string& name, const Conversion& conversion) {
+    const std::string& output_name = conversion.output_name;
+    switch (conversion.end) {
+        case ConversionEnd::done:
+            tell(run,
+                 format(text::kWritten, name.c_str(), output_name.c_str(), conversion.header.width,
+                        conversion.header.height, conversion.header.resolution));
+            return;
+        case ConversionEnd::input_not_opened:
+        case ConversionEnd::read_failed:
+            return report(run, name, conversion.error);
+        case ConversionEnd::head_refused:
+            return report(run, name, refusal_reason(conversion.verdict, conversion.header));
+        case ConversionEnd::output_is_input:
+            return report(run, output_name, text::kReasonOutputIsInput);
+        case ConversionEnd::output_not_opened:
+        case ConversionEnd::write_failed:
+            return report(run, output_name, conversion.error);
+        case ConversionEnd::not_encoded:
+            return report(run, output_name, text::kReasonNotEncoded);
     }
-    if (!platform::open_stream(output, output_name, platform::OpenMode::write_binary)) {
-        report(run, output_name, platform::error_text());
-        return false;
-    }
-    return true;
-}
-
-// Writes the output file of the open `raster` into the open `output` and
-// closes both. Reports the first failure and returns false; a file left
-// short by it is removed, so no garbled file stays behind.
-bool write_output(BatchRun& run, platform::Stream& raster, platform::Stream& output,
-                  const std::string& name, const std::string& output_name,
-                  const RasterHeader& header) {
-    CopyResult written = write_image(run.options.format, raster, header, output, run.tiff);
-    std::string reason = written == CopyResult::encode_failed ? std::string(text::kReasonNotEncoded)
-                                                              : platform::error_text();
-    platform::close_stream(raster);
-    bool closed = platform::close_stream(output);
-    if (written == CopyResult::done && !closed) {
-        reason = platform::error_text();
-    }
-    if (written == CopyResult::done && closed) {
-        return true;
-    }
-    report(run, written == CopyResult::read_failed ? name : output_name, reason);
-    if (!run.options.to_stdout) {
-        platform::remove_file(output_name);
-    }
-    return false;
 }
 
 // Converts the raster file `name` ("-" for standard input); `list_file` is
-// the list that named it, if any, which no output may replace.
+// the list that named it, if any, which no output may replace. An output
+// file left short by a failure is removed, so no garbled file stays behind.
 void convert_one(BatchRun& run, const std::string& name,
                  const std::optional<platform::FileId>& list_file) {
-    platform::Stream raster;
-    if (name == text::kStandardStream) {
-        raster = platform::standard_input();
-    } else if (!platform::open_stream(raster, name, platform::OpenMode::read_binary)) {
-        report(run, name, platform::error_text());
-        return;
-    }
-    RasterHeader header;
-    int count = read_full_header(raster, header);
-    std::optional<std::string> refusal = header_refusal(header, count);
-    std::string output_name =
-        run.options.to_stdout ? std::string(text::kStandardStream)
-                              : output_file_name(run.output_path, name, header, run.options.format);
-    if (!refusal && !run.options.to_stdout && replaces_input(output_name, raster, list_file)) {
-        report(run, output_name, text::kReasonOutputIsInput);
-        platform::close_stream(raster);
-        return;
-    }
-    platform::Stream output;
-    if (refusal) {
-        report(run, name, *refusal);
-    } else if (open_output(run, output, output_name) &&
-               write_output(run, raster, output, name, output_name, header)) {
-        tell(run, format(text::kWritten, name.c_str(), output_name.c_str(), header.width,
-                         header.height, header.resolution));
-    }
-    platform::close_stream(raster);
+    ConversionRequest request{
+        .entry = name,
+        .spelling = name,
+        .from_standard_input = name == text::kStandardStream,
+        .output_path = run.output_path,
+        .to_standard_output = run.options.to_stdout,
+        .format = run.options.format,
+        .remove_failed_output = true,
+        .list_file = list_file,
+    };
+    report_conversion(run, name, convert_raster(request));
 }
 
 // Converts every raster file that the list file `name` names, in order;
 // empty entries name nothing and are passed over.
 void convert_list(BatchRun& run, const std::string& name) {
     platform::Stream list;
-    if (!platform::open_stream(list, name, platform::OpenMode::read_text)) {
-        report(run, name, platform::error_text());
-        return;
-    }
-    if (begins_as_raster_file(list)) {
-        report(run, name, text::kReasonListIsRaster);
-        platform::close_stream(list);
-        return;
+    switch (open_list_file(list, name)) {
+        case ListOpening::not_opened:
+            return report(run, name, platform::error_text());
+        case ListOpening::is_raster:
+            return report(run, name, text::kReasonListIsRaster);
+        case ListOpening::opened:
+            break;
     }
     std::optional<platform::FileId> list_file = platform::file_id(list);
     while (std::optional<std::string> entry = read_list_entry(list)) {

@@ -1,7 +1,10 @@
 #include "converter/conversion.h"
 
 #include "common/names.h"
+#include "converter/messages.h"
 #include "converter/output_name.h"
+#include "converter/row_copy.h"
+#include "image/byte_sink.h"
 
 namespace weft {
 
@@ -23,7 +26,7 @@ HeaderVerdict judge_header(const RasterHeader& header, int count) {
 }
 
 std::string output_file_name(std::string_view output_path, std::string_view entry,
-                             const RasterHeader& header, OutputFormat format) {
+                             const RasterHeader& header, ImageFormat format) {
     std::string name(output_path);
     name += base_name(entry);
     name += format_extension(format, header.width, header.height);
@@ -34,6 +37,109 @@ bool replaces_input(const std::string& output_name, const platform::Stream& rast
                     const std::optional<platform::FileId>& list_file) {
     std::optional<platform::FileId> output = platform::file_id(output_name, true);
     return output && (output == platform::file_id(raster) || output == list_file);
+}
+
+namespace {
+
+// Returns the outcome `end`, with the system's text of the error just met.
+Conversion failed(Conversion conversion, ConversionEnd end) {
+    conversion.end = end;
+    conversion.error = platform::error_text();
+    return conversion;
+}
+
+// Opens the raster file that `request` names; false when it cannot.
+bool open_raster(const ConversionRequest& request, platform::Stream& raster) {
+    if (request.from_standard_input) {
+        raster = platform::standard_input();
+        return true;
+    }
+    return platform::open_stream(raster, request.spelling, platform::OpenMode::read_binary);
+}
+
+// Opens the output that `request` asks for, named `output_name`; false when
+// it cannot.
+bool open_output(const ConversionRequest& request, const std::string& output_name,
+                 platform::Stream& output) {
+    if (request.to_standard_output) {
+        output = platform::standard_output();
+        return true;
+    }
+    return platform::open_stream(output, output_name, platform::OpenMode::write_binary);
+}
+
+// Writes the picture of the open `raster` into the open `output` and closes
+// both; returns where that stopped.
+Conversion write_output(const ConversionRequest& request, Conversion conversion,
+                        platform::Stream& raster, platform::Stream& output) {
+    const RasterHeader& header = conversion.header;
+    CopyResult copied =
+        copy_picture(raster, Picture{header.width, header.height, header.resolution},
+                     request.format, stream_sink(output), request.show_progress);
+    std::string error = platform::error_text();
+    platform::close_stream(raster);
+    // Data still buffered is written out here; a failure would otherwise
+    // leave a short file behind a complete run.
+    bool closed = platform::close_stream(output);
+    if (copied == CopyResult::done && !closed) {
+        copied = CopyResult::write_failed;
+        error = platform::error_text();
+    }
+    switch (copied) {
+        case CopyResult::done:
+            return conversion;
+        case CopyResult::read_failed:
+            conversion.end = ConversionEnd::read_failed;
+            break;
+        case CopyResult::write_failed:
+            conversion.end = ConversionEnd::write_failed;
+            break;
+        case CopyResult::encode_failed:
+            conversion.end = ConversionEnd::not_encoded;
+            break;
+    }
+    conversion.error = error;
+    if (request.remove_failed_output && !request.to_standard_output) {
+        platform::remove_file(conversion.output_name);
+    }
+    return conversion;
+}
+
+}  // namespace
+
+Conversion convert_raster(const ConversionRequest& request) {
+    Conversion conversion;
+    platform::Stream raster;
+    if (!open_raster(request, raster)) {
+        return failed(conversion, ConversionEnd::input_not_opened);
+    }
+    if (request.opened) {
+        request.opened();
+    }
+    conversion.verdict =
+        judge_header(conversion.header, read_full_header(raster, conversion.header));
+    if (conversion.verdict != HeaderVerdict::fine) {
+        platform::close_stream(raster);
+        conversion.end = ConversionEnd::head_refused;
+        return conversion;
+    }
+    conversion.output_name = request.to_standard_output
+                                 ? std::string(converter_text::kStandardStream)
+                                 : output_file_name(request.output_path, request.entry,
+                                                    conversion.header, request.format);
+    if (!request.to_standard_output &&
+        replaces_input(conversion.output_name, raster, request.list_file)) {
+        platform::close_stream(raster);
+        conversion.end = ConversionEnd::output_is_input;
+        return conversion;
+    }
+    platform::Stream output;
+    if (!open_output(request, conversion.output_name, output)) {
+        conversion = failed(conversion, ConversionEnd::output_not_opened);
+        platform::close_stream(raster);
+        return conversion;
+    }
+    return write_output(request, conversion, raster, output);
 }
 
 }  // namespace weft

@@ -5,13 +5,12 @@
 #include "common/failure.h"
 #include "common/format.h"
 #include "common/names.h"
-#include "platform/platform.h"
-#include "pcl/raster_header.h"
 #include "common/status_line.h"
 #include "converter/conversion.h"
 #include "converter/list_file.h"
 #include "converter/messages.h"
-#include "converter/row_copy.h"
+#include "pcl/raster_header.h"
+#include "platform/platform.h"
 
 namespace weft {
 
@@ -44,11 +43,13 @@ int fill_list_table(const std::string& spelled_input, ListTable& table,
         return 1;
     }
     platform::Stream list;
-    if (!platform::open_stream(list, spelled_input, platform::OpenMode::read_text)) {
-        fail(format(text::kCannotOpen, input_name.c_str()));
-    }
-    if (begins_as_raster_file(list)) {
-        fail(format(text::kListIsRaster, input_name.c_str()));
+    switch (open_list_file(list, spelled_input)) {
+        case ListOpening::not_opened:
+            fail(format(text::kCannotOpen, input_name.c_str()));
+        case ListOpening::is_raster:
+            fail(format(text::kListIsRaster, input_name.c_str()));
+        case ListOpening::opened:
+            break;
     }
     list_file = platform::file_id(list);
     int count = read_list_entries(list, table);
@@ -62,53 +63,65 @@ int fill_list_table(const std::string& spelled_input, ListTable& table,
     return count;
 }
 
-void convert_file(const std::string& entry, const std::string& spelling,
-                  const std::string& output_path, TiffHeader& tiff,
-                  const std::optional<platform::FileId>& list_file) {
-    platform::Stream raster;
-    if (!platform::open_stream(raster, spelling, platform::OpenMode::read_binary)) {
-        fail(format(text::kCannotOpen, entry.c_str()));
-    }
-    place_cursor(kStatusRow, kStatusColumn);
-    print(text::kStatusFile, entry.c_str());
+namespace {
 
-    RasterHeader header;
-    switch (judge_header(header, read_full_header(raster, header))) {
-        case HeaderVerdict::not_raster:
-            fail(format(text::kNotRaster, entry.c_str()));
+// Returns the message of a raster file `entry` whose head is refused.
+std::string refusal_message(HeaderVerdict verdict, const std::string& entry,
+                            const RasterHeader& header) {
+    switch (verdict) {
         case HeaderVerdict::negative_size:
-            fail(format(text::kNegativeSize, entry.c_str(), header.width, header.height));
+            return format(text::kNegativeSize, entry.c_str(), header.width, header.height);
         case HeaderVerdict::empty_size:
-            fail(format(text::kEmptySize, entry.c_str(), header.width, header.height));
-        case HeaderVerdict::fine:
+            return format(text::kEmptySize, entry.c_str(), header.width, header.height);
+        case HeaderVerdict::not_raster:
+        case HeaderVerdict::fine:  // not met: a fine head is not refused
             break;
     }
-    patch_tiff_header(tiff, header.width, header.height, header.resolution);
+    return format(text::kNotRaster, entry.c_str());
+}
 
-    std::string output_name = output_file_name(output_path, entry, header);
-    if (replaces_input(output_name, raster, list_file)) {
-        fail(format(text::kOutputIsInput, output_name.c_str()));
-    }
-    platform::Stream output;
-    if (!platform::open_stream(output, output_name, platform::OpenMode::write_binary)) {
-        fail(format(text::kCannotOpen, output_name.c_str()));
-    }
-    platform::write_block(output, tiff.data(), tiff.size());
-    switch (copy_rows(raster, output, header.width, header.height)) {
-        case CopyResult::read_failed:
-            fail_stream(text::kInputFailed);
-        case CopyResult::write_failed:
-        case CopyResult::encode_failed:  // not met: the TIFF rows pass as they are
-            fail_stream(text::kOutputFailed);
-        case CopyResult::done:
+// Ends the run with the message of the conversion of `entry` that failed.
+[[noreturn]] void fail_conversion(const Conversion& conversion, const std::string& entry) {
+    switch (conversion.end) {
+        case ConversionEnd::input_not_opened:
+            fail(format(text::kCannotOpen, entry.c_str()));
+        case ConversionEnd::head_refused:
+            fail(refusal_message(conversion.verdict, entry, conversion.header));
+        case ConversionEnd::output_is_input:
+            fail(format(text::kOutputIsInput, conversion.output_name.c_str()));
+        case ConversionEnd::output_not_opened:
+            fail(format(text::kCannotOpen, conversion.output_name.c_str()));
+        case ConversionEnd::read_failed:
+            fail_stream(text::kInputFailed, conversion.error);
+        case ConversionEnd::write_failed:
+        case ConversionEnd::not_encoded:  // not met: the TIFF rows pass as they are
+        case ConversionEnd::done:         // not met: a conversion done is no failure
             break;
     }
+    fail_stream(text::kOutputFailed, conversion.error);
+}
 
-    platform::close_stream(raster);
-    // Data still buffered is written out here; a failure would otherwise
-    // leave a short file behind a complete run.
-    if (!platform::close_stream(output)) {
-        fail_stream(text::kOutputFailed);
+}  // namespace
+
+void convert_file(const std::string& entry, const std::string& spelling,
+                  const std::string& output_path,
+                  const std::optional<platform::FileId>& list_file) {
+    ConversionRequest request{
+        .entry = entry,
+        .spelling = spelling,
+        .output_path = output_path,
+        .format = ImageFormat::tiff,
+        .show_progress = true,
+        .list_file = list_file,
+        .opened =
+            [&entry] {
+                place_cursor(kStatusRow, kStatusColumn);
+                print(text::kStatusFile, entry.c_str());
+            },
+    };
+    Conversion conversion = convert_raster(request);
+    if (conversion.end != ConversionEnd::done) {
+        fail_conversion(conversion, entry);
     }
 }
 

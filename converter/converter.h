@@ -1,5 +1,6 @@
-// The converter's run: inputs, the table of raster files, and the
-// conversion of one raster file into a TIFF file.
+// The converter's classic form: its inputs, the table of raster files, and
+// the conversion of each into a TIFF file, reported the classic way: a
+// failure ends the run with its message.
 #pragma once
 
 #include <optional>
@@ -7,7 +8,6 @@
 
 #include "common/list_table.h"
 #include "platform/platform.h"
-#include "image/tiff_header.h"
 
 namespace weft {
 
@@ -30,10 +30,9 @@ int fill_list_table(const std::string& spelled_input, ListTable& table,
 
 // Converts the raster file `entry`, opened by its `spelling`, into a TIFF
 // file in `output_path`, showing it on the status line. Ends the run on any
-// error. An output file that would be the raster file or `list_file` is
+// failure. An output file that would be the raster file or `list_file` is
 // refused.
 void convert_file(const std::string& entry, const std::string& spelling,
-                  const std::string& output_path, TiffHeader& tiff,
-                  const std::optional<platform::FileId>& list_file);
+                  const std::string& output_path, const std::optional<platform::FileId>& list_file);
 
 }  // namespace weft

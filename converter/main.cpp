@@ -4,18 +4,17 @@
 #include "common/break_guard.h"
 #include "common/command_line.h"
 #include "common/console.h"
-#include "platform/platform.h"
 #include "converter/batch.h"
 #include "converter/converter.h"
 #include "converter/messages.h"
 #include "converter/output_name.h"
+#include "platform/platform.h"
 
 int main(int argc, char** argv) {
     weft::start_protocol();
     if (weft::selects_batch_form(argc, argv)) {
         weft::end_run(weft::run_converter_batch(argc, argv));
     }
-    weft::TiffHeader tiff = weft::make_tiff_header();
     weft::ConverterInputs inputs = weft::take_inputs(argc, argv);
     weft::clear_screen();
 
@@ -25,7 +24,7 @@ int main(int argc, char** argv) {
     std::optional<platform::FileId> list_file;
     int count = weft::fill_list_table(inputs.input_name, table, list_file);
     for (int i = 1; i <= count; ++i) {
-        weft::convert_file(table.slots[i], weft::spelling(table, i), output_path, tiff, list_file);
+        weft::convert_file(table.slots[i], weft::spelling(table, i), output_path, list_file);
     }
     weft::print("%s", weft::converter_text::kEndOfRun);
     weft::end_protocol();

@@ -50,7 +50,7 @@ std::string check_operands(const ConverterOptions& options) {
 // Sets the output format `name`; returns the complaint when there is no such
 // format or this build cannot write it, else an empty text.
 std::string take_format(ConverterOptions& options, std::string_view name) {
-    std::optional<OutputFormat> named = format_named(name);
+    std::optional<ImageFormat> named = format_named(name);
     if (!named) {
         return format(text::kUnknownFormat, std::string(name).c_str());
     }

@@ -27,7 +27,7 @@ TEST(ConverterOptions, ParsesEveryFormOfTheCommandLine) {
         bool verbose = false;
         std::string output_dir{};
         bool to_stdout = false;
-        OutputFormat format = OutputFormat::tiff;
+        ImageFormat format = ImageFormat::tiff;
         std::vector<std::string> operands{};
         std::string complaint{};
     } cases[] = {
@@ -40,13 +40,11 @@ TEST(ConverterOptions, ParsesEveryFormOfTheCommandLine) {
         {.arguments = {"--output-dir", "out", "a.hp1"}, .output_dir = "out", .operands = {"a.hp1"}},
         {.arguments = {"-c", "a.hp1"}, .to_stdout = true, .operands = {"a.hp1"}},
         {.arguments = {"--stdout", "a.hp1"}, .to_stdout = true, .operands = {"a.hp1"}},
-        {.arguments = {"-f", "g4", "a.hp1"}, .format = OutputFormat::g4, .operands = {"a.hp1"}},
+        {.arguments = {"-f", "g4", "a.hp1"}, .format = ImageFormat::g4, .operands = {"a.hp1"}},
         {.arguments = {"--format", "png", "a.hp1"},
-         .format = OutputFormat::png,
+         .format = ImageFormat::png,
          .operands = {"a.hp1"}},
-        {.arguments = {"--format=pbm", "a.hp1"},
-         .format = OutputFormat::pbm,
-         .operands = {"a.hp1"}},
+        {.arguments = {"--format=pbm", "a.hp1"}, .format = ImageFormat::pbm, .operands = {"a.hp1"}},
         {.arguments = {"-f", "tiff", "a.hp1"}, .operands = {"a.hp1"}},
         {.arguments = {"-h"}, .request = Request::help},
         {.arguments = {"--help", "a.hp1"}, .request = Request::help},

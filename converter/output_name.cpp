@@ -1,8 +1,8 @@
 #include "converter/output_name.h"
 
 #include "common/names.h"
-#include "platform/platform.h"
 #include "pcl/raster_header.h"
+#include "platform/platform.h"
 
 namespace weft {
 

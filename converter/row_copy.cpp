@@ -5,10 +5,9 @@
 #include <cstring>
 #include <vector>
 
-#include "pcl/raster_header.h"
 #include "common/status_line.h"
 #include "converter/messages.h"
-#include "image/tiff_header.h"
+#include "pcl/raster_header.h"
 
 namespace weft {
 
@@ -52,7 +51,7 @@ void show_progress_mark(int row, ProgressMark& mark) {
                             show_now);
 }
 
-// Turns `rows` records at the front of `block` into TIFF rows, in place: a
+// Turns `rows` records at the front of `block` into packed rows, in place: a
 // row is always shorter than its record, so each one moves towards the front.
 void records_to_rows(std::uint8_t* block, std::size_t rows, std::size_t record_bytes,
                      std::size_t data_bytes, std::size_t row_bytes) {
@@ -63,13 +62,26 @@ void records_to_rows(std::uint8_t* block, std::size_t rows, std::size_t record_b
     }
 }
 
+// Returns how a copy ends when the image's step ended with `outcome`.
+CopyResult copy_result(ImageOutcome outcome) {
+    switch (outcome) {
+        case ImageOutcome::write_failed:
+            return CopyResult::write_failed;
+        case ImageOutcome::encode_failed:
+            return CopyResult::encode_failed;
+        case ImageOutcome::done:
+            break;
+    }
+    return CopyResult::done;
+}
+
 }  // namespace
 
-CopyResult copy_rows(platform::Stream& raster, int width, int height, bool show_progress,
-                     const RowSink& sink) {
+CopyResult copy_rows(platform::Stream& raster, ImageWriter& image, bool show_progress) {
+    const int width = image.picture.width;
+    const int height = image.picture.height;
     const std::size_t data_bytes = static_cast<std::size_t>(width / 8);
     const std::size_t record = record_bytes(width);
-    const std::size_t row_bytes = static_cast<std::size_t>(tiff_row_bytes(width));
     const int most_rows = static_cast<int>(std::max<std::size_t>(1, kBlockBytes / record));
     std::vector<std::uint8_t> block(static_cast<std::size_t>(most_rows) * record);
     ProgressMark mark{platform::cursor_code(kStatusRow, kProgressColumn)};
@@ -78,12 +90,15 @@ CopyResult copy_rows(platform::Stream& raster, int width, int height, bool show_
             platform::read_records(raster, block.data(), record,
                                    static_cast<std::size_t>(std::min(most_rows, height - first))));
         if (platform::stream_error(raster)) {
+            image_abandon(image);
             return CopyResult::read_failed;
         }
         records_to_rows(block.data(), static_cast<std::size_t>(rows), record, data_bytes,
-                        row_bytes);
-        if (!sink(block.data(), static_cast<std::size_t>(rows))) {
-            return CopyResult::write_failed;
+                        image.row_bytes);
+        CopyResult written =
+            copy_result(image_rows(image, block.data(), static_cast<std::size_t>(rows)));
+        if (written != CopyResult::done) {
+            return written;
         }
         for (int r = first; show_progress && r < first + rows; ++r) {
             show_progress_mark(r, mark);
@@ -93,14 +108,17 @@ CopyResult copy_rows(platform::Stream& raster, int width, int height, bool show_
     return CopyResult::done;
 }
 
-CopyResult copy_rows(platform::Stream& raster, platform::Stream& tiff, int width, int height,
-                     bool show_progress) {
-    const std::size_t row_bytes = static_cast<std::size_t>(tiff_row_bytes(width));
-    return copy_rows(raster, width, height, show_progress,
-                     [&tiff, row_bytes](const std::uint8_t* rows, std::size_t count) {
-                         platform::write_block(tiff, rows, count * row_bytes);
-                         return !platform::stream_error(tiff);
-                     });
+CopyResult copy_picture(platform::Stream& raster, const Picture& picture, ImageFormat format,
+                        ByteSink sink, bool show_progress) {
+    ImageWriter image;
+    CopyResult result = copy_result(image_begin(image, format, picture, sink));
+    if (result == CopyResult::done) {
+        result = copy_rows(raster, image, show_progress);
+    }
+    if (result == CopyResult::done) {
+        result = copy_result(image_end(image));
+    }
+    return result;
 }
 
 }  // namespace weft

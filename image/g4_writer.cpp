@@ -54,11 +54,16 @@ void unmap_nothing(thandle_t, tdata_t, toff_t) {}
 
 }  // namespace
 
-bool g4_begin(G4Writer& writer, int width, int height, int resolution) {
+bool g4_begin(G4Writer& writer, const Picture& picture) {
+    const int width = picture.width;
+    const int height = picture.height;
+    const int resolution = picture.resolution;
     // libtiff's own reports would go to standard error; the converter
     // reports failures itself.
     TIFFSetErrorHandler(nullptr);
     TIFFSetWarningHandler(nullptr);
+    writer.bytes.clear();
+    writer.position = 0;
     writer.file = TIFFClientOpen("g4", "w", &writer, read_nothing, write_bytes, seek_to,
                                  close_nothing, size_of, map_nothing, unmap_nothing);
     if (writer.file == nullptr) {
@@ -80,7 +85,7 @@ bool g4_begin(G4Writer& writer, int width, int height, int resolution) {
                TIFFSetField(file, TIFFTAG_YRESOLUTION, static_cast<float>(resolution)) &&
                TIFFSetField(file, TIFFTAG_RESOLUTIONUNIT, RESUNIT_INCH);
     }
-    writer.row.resize(static_cast<std::size_t>((width + 7) / 8));
+    writer.row.resize(row_bytes(width));
     writer.next_row = 0;
     if (!fine) {
         g4_abandon(writer);

@@ -12,6 +12,8 @@
 #include <string>
 #include <vector>
 
+#include "image/picture.h"
+
 struct tiff;
 
 namespace weft {
@@ -24,10 +26,8 @@ struct G4Writer {
     int next_row = 0;
 };
 
-// Begins a Group 4 TIFF file of `width` by `height` dots at `resolution`
-// dots per inch (none stated when it is not positive); false when libtiff
-// refuses.
-bool g4_begin(G4Writer& writer, int width, int height, int resolution);
+// Begins a Group 4 TIFF file of `picture`; false when libtiff refuses.
+bool g4_begin(G4Writer& writer, const Picture& picture);
 // Encodes `count` rows of the packed dots (1 = black); false on failure.
 bool g4_rows(G4Writer& writer, const std::uint8_t* rows, std::size_t count);
 // Ends the file and returns its bytes in `file_bytes`; false on failure.

@@ -11,11 +11,23 @@ namespace {
 // PNG states resolution in dots per metre.
 constexpr double kMetresPerInch = 0.0254;
 
-extern "C" void write_to_stream(png_structp png, png_bytep data, png_size_t size) {
-    platform::write_block(*static_cast<platform::Stream*>(png_get_io_ptr(png)), data, size);
+// A sink that refuses its bytes ends the file: libpng has no other way to
+// hear of it than an error.
+extern "C" void write_to_sink(png_structp png, png_bytep data, png_size_t size) {
+    PngWriter& writer = *static_cast<PngWriter*>(png_get_io_ptr(png));
+    if (!write_bytes(writer.sink, data, size)) {
+        writer.sink_failed = true;
+        png_error(png, "write failed");
+    }
 }
 
 extern "C" void flush_nothing(png_structp) {}
+
+// libpng's own reports would go to standard error; the failure is reported
+// by its caller. An error handler must not return: back to the setjmp.
+extern "C" void no_error_text(png_structp png, png_const_charp) {
+    png_longjmp(png, 1);
+}
 
 extern "C" void no_warning(png_structp, png_const_charp) {}
 
@@ -32,8 +44,10 @@ void free_writer(PngWriter& writer) {
 // libpng reports its errors by longjmp to the setjmp of the function that
 // called it, so each function below keeps no C++ objects with destructors
 // across its calls.
-bool png_begin(PngWriter& writer, platform::Stream& output, int width, int height, int resolution) {
-    writer.png = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, no_warning);
+bool png_begin(PngWriter& writer, const Picture& picture, ByteSink sink) {
+    writer.sink = sink;
+    writer.sink_failed = false;
+    writer.png = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, no_error_text, no_warning);
     if (writer.png == nullptr) {
         return false;
     }
@@ -42,13 +56,13 @@ bool png_begin(PngWriter& writer, platform::Stream& output, int width, int heigh
         free_writer(writer);
         return false;
     }
-    writer.row_bytes = static_cast<std::size_t>((width + 7) / 8);
-    png_set_write_fn(writer.png, &output, write_to_stream, flush_nothing);
-    png_set_IHDR(writer.png, writer.info, static_cast<png_uint_32>(width),
-                 static_cast<png_uint_32>(height), 1, PNG_COLOR_TYPE_GRAY, PNG_INTERLACE_NONE,
-                 PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
-    if (resolution > 0) {
-        auto per_metre = static_cast<png_uint_32>(std::lround(resolution / kMetresPerInch));
+    writer.row_bytes = row_bytes(picture.width);
+    png_set_write_fn(writer.png, &writer, write_to_sink, flush_nothing);
+    png_set_IHDR(writer.png, writer.info, static_cast<png_uint_32>(picture.width),
+                 static_cast<png_uint_32>(picture.height), 1, PNG_COLOR_TYPE_GRAY,
+                 PNG_INTERLACE_NONE, PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
+    if (picture.resolution > 0) {
+        auto per_metre = static_cast<png_uint_32>(std::lround(picture.resolution / kMetresPerInch));
         png_set_pHYs(writer.png, writer.info, per_metre, per_metre, PNG_RESOLUTION_METER);
     }
     png_write_info(writer.png, writer.info);

@@ -1,13 +1,14 @@
-// A one-bit grayscale PNG file written row by row with libpng, onto a
-// platform stream: IHDR (bit depth 1, color type 0), pHYs with the
-// resolution in dots per metre, the image data, IEND. PNG's gray samples
-// count 0 as black, so the raster file's bits (1 = black) go in inverted.
+// A one-bit grayscale PNG file written row by row with libpng, onto a byte
+// sink: IHDR (bit depth 1, color type 0), pHYs with the resolution in dots
+// per metre, the image data, IEND. PNG's gray samples count 0 as black, so
+// the rows' bits (1 = black) go in inverted.
 #pragma once
 
 #include <cstddef>
 #include <cstdint>
 
-#include "platform/platform.h"
+#include "image/byte_sink.h"
+#include "image/picture.h"
 
 struct png_struct_def;
 struct png_info_def;
@@ -17,14 +18,16 @@ namespace weft {
 struct PngWriter {
     png_struct_def* png = nullptr;
     png_info_def* info = nullptr;
+    ByteSink sink{};
     std::size_t row_bytes = 0;
+    bool sink_failed = false;  // the sink refused bytes, which ended the file
 };
 
-// Begins a PNG file of `width` by `height` dots at `resolution` dots per
-// inch (none stated when it is not positive) on `output`; returns false when
-// libpng refuses.
-bool png_begin(PngWriter& writer, platform::Stream& output, int width, int height, int resolution);
-// Writes `count` rows of the packed dots (1 = black); false on failure.
+// Begins a PNG file of `picture` on `sink`; returns false when libpng
+// refuses or the sink fails (then `sink_failed` is set).
+bool png_begin(PngWriter& writer, const Picture& picture, ByteSink sink);
+// Writes `count` rows of the packed dots (1 = black), each row_bytes long;
+// false on failure.
 bool png_rows(PngWriter& writer, const std::uint8_t* rows, std::size_t count);
 // Ends the file and frees libpng's records; false on failure.
 bool png_end(PngWriter& writer);

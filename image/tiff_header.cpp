@@ -69,8 +69,4 @@ void patch_tiff_header(TiffHeader& header, std::int16_t width, std::int16_t heig
     put_le32(header, kYResolutionValue, resolution);
 }
 
-int tiff_row_bytes(int width) {
-    return (width + 7) / 8;
-}
-
 }  // namespace weft

@@ -1,5 +1,6 @@
-// The TIFF file the converter writes: a fixed 210-byte header, patched per
-// file with the image's width, height and resolution, followed by the rows.
+// The classic TIFF file: a fixed 210-byte header, patched per file with the
+// picture's width, height and resolution, followed by the rows as they are
+// (row_bytes each, so that the stated width and the data agree).
 #pragma once
 
 #include <array>
@@ -23,10 +24,5 @@ TiffHeader make_tiff_header();
 // little-endian signed value.
 void patch_tiff_header(TiffHeader& header, std::int16_t width, std::int16_t height,
                        std::int16_t resolution);
-
-// Returns the bytes of one TIFF row for an image `width` dots wide: whole
-// bytes, the last one padded with white dots when the width is not a multiple
-// of 8, so that the stated width and the data agree.
-int tiff_row_bytes(int width);
 
 }  // namespace weft

@@ -60,11 +60,4 @@ TEST(TiffHeader, PatchedPlaces) {
     EXPECT_EQ(le32(h, weft::kXResolutionValue), 0xFFFFFFFBu);
 }
 
-TEST(TiffHeader, RowBytesPadToWholeBytes) {
-    EXPECT_EQ(weft::tiff_row_bytes(0), 0);
-    EXPECT_EQ(weft::tiff_row_bytes(640), 80);
-    EXPECT_EQ(weft::tiff_row_bytes(641), 81);
-    EXPECT_EQ(weft::tiff_row_bytes(9999), 1250);
-}
-
 }  // namespace

@@ -8,6 +8,7 @@
 #include <string_view>
 
 #include "converter/row_copy.h"
+#include "image/byte_sink.h"
 #include "image/tiff_header.h"
 #include "pcl/raster_header.h"
 #include "tests/fuzz/fuzz_check.h"
@@ -17,7 +18,6 @@ namespace {
 
 using fuzz_support::Buffering;
 using fuzz_support::InputBytes;
-using fuzz_support::OutputBytes;
 
 // Image data one run may write at most, so a header that announces up to
 // 9999 x 9999 dots keeps a run fast; rows past the input's end are all alike.
@@ -35,7 +35,7 @@ void check_conversion(std::string_view bytes, Buffering buffering) {
     }
     const int width = header.width;
     const std::size_t height = static_cast<std::size_t>(header.height);
-    const std::size_t row_bytes = static_cast<std::size_t>(weft::tiff_row_bytes(width));
+    const std::size_t row_bytes = weft::row_bytes(width);
     FUZZ_CHECK(row_bytes * 8 >= static_cast<std::size_t>(width) &&
                    row_bytes * 8 < static_cast<std::size_t>(width) + 8,
                "a TIFF row holds the full width in whole bytes");
@@ -44,11 +44,13 @@ void check_conversion(std::string_view bytes, Buffering buffering) {
     }
 
     const std::size_t rows_start = raster.position();
-    OutputBytes tiff;
-    FUZZ_CHECK(weft::copy_rows(raster.stream, tiff.stream, width, static_cast<int>(height)) ==
-                   weft::CopyResult::done,
-               "a copy between memory streams never fails");
-    const std::string image = tiff.take();
+    std::string tiff;
+    weft::Picture picture{width, static_cast<int>(height), header.resolution};
+    FUZZ_CHECK(weft::copy_picture(raster.stream, picture, weft::ImageFormat::tiff,
+                                  weft::memory_sink(tiff), true) == weft::CopyResult::done,
+               "a copy into memory never fails");
+    FUZZ_CHECK(tiff.size() >= weft::kTiffHeaderBytes, "the TIFF header comes first");
+    const std::string image = tiff.substr(weft::kTiffHeaderBytes);
 
     FUZZ_CHECK(image.size() == height * row_bytes, "the image data is height rows of full width");
     // Each record: the 8-byte transfer command, then width / 8 data bytes.
