@@ -1,5 +1,7 @@
-// The combiner's run around the page body: its two inputs, the list file, the
-// page file with its head and end.
+// The combiner's classic form: its two inputs, the list file, the page file
+// with its head and end, around the page body; each step tells its outcome
+// and the form reports a failure the classic way, ending the run with its
+// message.
 #pragma once
 
 #include <string>
@@ -20,19 +22,11 @@ struct CombinerInputs {
 // input ends before a prompt has its word.
 CombinerInputs take_combiner_inputs(int argc, char** argv);
 
-// Opens the list file for reading as text; ends the run when it cannot, or
-// when it begins as a raster file does.
-void open_list(platform::Stream& list, const std::string& list_name);
-
-// Ends the run, before the page file is created, when `output_file_name`
-// would be the open list file or a raster file that entries 1 to `count` of
-// `table` name: creating it would empty that file.
-void refuse_input_as_page(const platform::Stream& list, const ListTable& table, int count,
-                          const std::string& output_file_name);
-
-// Creates (or empties) the page file and announces its full name; ends the
-// run when it cannot be opened.
-void create_page_file(platform::Stream& page, const std::string& output_file_name);
+// True when `output_file_name` would be the open list file or a raster file
+// that entries 1 to `count` of `table` name: creating it would empty that
+// file.
+bool page_replaces_input(const platform::Stream& list, const ListTable& table, int count,
+                         const std::string& output_file_name);
 
 // Writes the page head: printer reset, the title at the top of the page, and
 // the raster resolution of pcl::kDotsPerInch (the printer's dot, so each
@@ -42,9 +36,14 @@ void write_page_head(platform::Stream& page, const std::string& title);
 // Writes the page end: a printer reset, which also ejects the page.
 void write_page_end(platform::Stream& page);
 
-// Writes the page end, a printer reset, and closes the page file; ends the
-// run, naming `short_name`, when any write to it failed, also one that only
-// showed as the last buffered bytes went out.
-void finish_page(platform::Stream& page, const std::string& short_name);
+// Writes the page end, a printer reset, and closes the page file; returns
+// false when any write to it failed, also one that only showed as the last
+// buffered bytes went out (errno tells why).
+bool finish_page(platform::Stream& page);
+
+// Runs the classic form: takes the inputs, reads the list, writes the page
+// file. Returns when the page is complete; ends the run at the first failure,
+// with its message.
+void run_combiner_classic(int argc, char** argv);
 
 }  // namespace weft

@@ -43,7 +43,7 @@ TEST(PageHeadAndEnd, AreTheResetTitleResolutionAndReset) {
     platform::Stream page;
     ASSERT_TRUE(platform::open_stream(page, name, platform::OpenMode::write_binary));
     write_page_head(page, " MYCOMBO.HPC    09:05:07  01/02/26");
-    finish_page(page, "PAGE.HPC");
+    EXPECT_TRUE(finish_page(page));
     EXPECT_EQ(testing_support::read_file(name),
               "\x1b"
               "E"  // printer reset

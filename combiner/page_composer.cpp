@@ -6,7 +6,6 @@
 #include "combiner/input_file_name.h"
 #include "combiner/messages.h"
 #include "common/console.h"
-#include "common/failure.h"
 #include "common/format.h"
 #include "common/status_line.h"
 #include "pcl/commands.h"
@@ -30,21 +29,6 @@ constexpr pcl::FieldWidth kNumberWidth = 4;
 constexpr pcl::FieldWidth kLabelWidth = 12;
 // Row bytes a second or third image adds: the gap and its data.
 constexpr std::size_t kAddedImageBytes = kGapBytes + kRecordDataBytes;
-
-// Opens the raster file `spelling` as `stream` and returns its header, read
-// up to the first row record; `name` is the file's name in the message that
-// ends the run when it cannot be opened. The record starts at zero, so a
-// width or height the header lacks reads as 0 and fails the size check, and
-// the size message shows what was read.
-RasterHeader open_raster(platform::Stream& stream, const std::string& name,
-                         const std::string& spelling) {
-    if (!platform::open_stream(stream, spelling, platform::OpenMode::read_binary)) {
-        fail(format(text::kCannotOpenRaster, name.c_str()));
-    }
-    RasterHeader header;
-    read_size_header(stream, header);
-    return header;
-}
 
 // The most row records taken from a raster file at once.
 constexpr std::size_t kBlockRecords = 64;
@@ -138,12 +122,18 @@ int group_size(const Group& group) {
     return group.last - group.first + 1;
 }
 
+// Returns the outcome `end` for the raster file `name`, with the system's
+// text of the error just met.
+BodyOutcome failed(BodyEnd end, const std::string& name) {
+    return BodyOutcome{.end = end, .name = name, .error = platform::error_text()};
+}
+
 // Shows the group on the status line, turns each of its entries in `table`
 // into its input file name, opens that file and checks that it measures 640
 // x 480 dots, one file after the other. Nothing is written to `output`
-// before all have passed. Ends the run when a file cannot be opened, or
-// (after writing a printer reset to `output`) when one has another size.
-void open_group(Group& group, ListTable& table, platform::Stream& output) {
+// before all have passed. Stops when a file cannot be opened, or (after
+// writing a printer reset to `output`) when one has another size.
+BodyOutcome open_group(Group& group, ListTable& table, platform::Stream& output) {
     place_cursor(kStatusRow, kStatusColumn);
     print("%s%s", text::kStatusStart,
           group.last == group.first ? text::kStatusOne : text::kStatusMore);
@@ -153,55 +143,70 @@ void open_group(Group& group, ListTable& table, platform::Stream& output) {
         print(text::kStatusName, name.c_str());
         ImageRows& rows = group.rows[static_cast<std::size_t>(i - group.first)];
         rows.next = rows.end = 0;
-        RasterHeader header = open_raster(rows.stream, name, make_input_name(spelling(table, i)));
+        if (!platform::open_stream(rows.stream, make_input_name(spelling(table, i)),
+                                   platform::OpenMode::read_binary)) {
+            return failed(BodyEnd::raster_not_opened, name);
+        }
+        // The record starts at zero, so a width or height the header lacks
+        // reads as 0 and fails the size check, and the message shows what
+        // was read.
+        RasterHeader header;
+        read_size_header(rows.stream, header);
         if (header.width != kImageWidth || header.height != kImageHeight) {
             // The page so far ends with a reset, which ejects it.
             pcl::write_reset(pcl::to_stream(output));
-            fail(format(text::kWrongSize, name.c_str(), header.width, header.height));
+            return BodyOutcome{.end = BodyEnd::wrong_size, .name = name, .size = header};
         }
     }
+    return BodyOutcome{};
 }
 
-// Writes the group's raster block; ends the run when a read or a write
-// fails, naming the input file or `short_name`.
-void write_group_raster(Group& group, const ListTable& table, platform::Stream& output,
-                        const std::string& short_name) {
+// Writes the group's raster block; stops when a read or a write fails.
+BodyOutcome write_group_raster(Group& group, const ListTable& table, platform::Stream& output) {
     BandResult result = write_band_raster(output, group.top, group.rows.data(), group_size(group));
     if (result.failed_image >= 0) {
-        fail_stream(table.slots[group.first + result.failed_image]);
+        return failed(BodyEnd::read_failed, table.slots[group.first + result.failed_image]);
     }
     if (result.write_failed) {
-        fail_stream(short_name);
+        return failed(BodyEnd::write_failed, "");
     }
+    return BodyOutcome{};
 }
 
 // Writes each image's label under it, closes the group's files and blanks
-// the status line. Ends the run when a write fails, naming `short_name`.
-void write_group_labels(Group& group, const ListTable& table, platform::Stream& output,
-                        const std::string& short_name) {
+// the status line; stops when a write fails.
+BodyOutcome write_group_labels(Group& group, const ListTable& table, platform::Stream& output) {
     if (!write_band_labels(output, group.top, &table.slots[group.first], group_size(group))) {
-        fail_stream(short_name);
+        return failed(BodyEnd::write_failed, "");
     }
     for (ImageRows& rows : group.rows) {
         platform::close_stream(rows.stream);
     }
     place_cursor(kStatusRow, kStatusColumn);
     print(text::kStatusWipe, " ");
+    return BodyOutcome{};
 }
 
 }  // namespace
 
-void compose_page(platform::Stream& output, ListTable& table, int count,
-                  const std::string& short_name) {
+BodyOutcome compose_page(platform::Stream& output, ListTable& table, int count) {
     Group group;
     for (int first = 1; first <= count; first += kImagesPerBand) {
         group.first = first;
         group.last = std::min(first + kImagesPerBand - 1, count);
-        open_group(group, table, output);
-        write_group_raster(group, table, output, short_name);
-        write_group_labels(group, table, output, short_name);
+        BodyOutcome outcome = open_group(group, table, output);
+        if (outcome.end == BodyEnd::done) {
+            outcome = write_group_raster(group, table, output);
+        }
+        if (outcome.end == BodyEnd::done) {
+            outcome = write_group_labels(group, table, output);
+        }
+        if (outcome.end != BodyEnd::done) {
+            return outcome;
+        }
         group.top += kBandPitch;
     }
+    return BodyOutcome{};
 }
 
 }  // namespace weft

@@ -90,14 +90,30 @@ struct Group {
     std::array<ImageRows, kImagesPerBand> rows;
 };
 
+// Where writing the page body stopped.
+enum class BodyEnd {
+    done,
+    raster_not_opened,  // a raster file cannot be opened
+    wrong_size,         // a raster file has another size than 640 x 480
+    read_failed,        // reading a raster file failed
+    write_failed,       // writing the page file failed
+};
+
+// How writing the page body ended.
+struct BodyOutcome {
+    BodyEnd end = BodyEnd::done;
+    std::string name{};   // the raster file that failed, as the table holds it
+    RasterHeader size{};  // its size as read, for a wrong one
+    std::string error{};  // the system's text of a failed read or write
+};
+
 // Writes the body of the page for entries 1 to `count` of `table` (0 to 15),
 // band by band; with no entries it writes and prints nothing. Each band's
 // entries in `table` become their input file names; each band is shown on
-// the status line as its files are opened. `short_name` names the page file
-// in reports of failed writes. Returns only when the whole body is written;
-// a file that cannot be opened or has another size than 640 x 480, and every
-// failed read or write, ends the run.
-void compose_page(platform::Stream& output, ListTable& table, int count,
-                  const std::string& short_name);
+// the status line as its files are opened. Stops at the first raster file
+// that cannot be opened or has another size than 640 x 480 (after writing a
+// printer reset, which ends the page so far), and at the first failed read
+// or write.
+BodyOutcome compose_page(platform::Stream& output, ListTable& table, int count);
 
 }  // namespace weft

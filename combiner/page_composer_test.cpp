@@ -54,7 +54,7 @@ class ComposePage : public ::testing::Test {
         platform::Stream output;
         EXPECT_TRUE(platform::open_stream(output, "BODY.HPC", platform::OpenMode::write_binary));
         ::testing::internal::CaptureStdout();
-        compose_page(output, table, static_cast<int>(entries.size()), "BODY.HPC");
+        EXPECT_EQ(compose_page(output, table, static_cast<int>(entries.size())).end, BodyEnd::done);
         std::string printed = ::testing::internal::GetCapturedStdout();
         EXPECT_TRUE(platform::close_stream(output));
         if (status != nullptr) {

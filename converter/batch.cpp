@@ -8,6 +8,7 @@
 #include "common/command_line.h"
 #include "common/format.h"
 #include "converter/conversion.h"
+#include "common/list_opening.h"
 #include "converter/list_file.h"
 #include "converter/messages.h"
 #include "converter/options.h"

@@ -7,6 +7,7 @@
 #include "common/names.h"
 #include "common/status_line.h"
 #include "converter/conversion.h"
+#include "common/list_opening.h"
 #include "converter/list_file.h"
 #include "converter/messages.h"
 #include "pcl/raster_header.h"

@@ -1,7 +1,5 @@
 #include "converter/list_file.h"
 
-#include "pcl/raster_header.h"
-
 namespace weft {
 
 std::optional<std::string> read_list_entry(platform::Stream& list) {
@@ -24,17 +22,6 @@ int read_list_entries(platform::Stream& list, ListTable& table) {
         table.slots[++count] = *entry;
     }
     return count;
-}
-
-ListOpening open_list_file(platform::Stream& list, std::string_view name) {
-    if (!platform::open_stream(list, name, platform::OpenMode::read_text)) {
-        return ListOpening::not_opened;
-    }
-    if (begins_as_raster_file(list)) {
-        platform::close_stream(list);
-        return ListOpening::is_raster;
-    }
-    return ListOpening::opened;
 }
 
 }  // namespace weft

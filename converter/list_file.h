@@ -3,7 +3,6 @@
 
 #include <optional>
 #include <string>
-#include <string_view>
 
 #include "common/list_table.h"
 #include "platform/platform.h"
@@ -18,15 +17,5 @@ std::optional<std::string> read_list_entry(platform::Stream& list);
 
 // Reads entries into slots 1 to 15 and returns how many were read.
 int read_list_entries(platform::Stream& list, ListTable& table);
-
-// How opening a list file ended.
-enum class ListOpening {
-    opened,
-    not_opened,  // the system refused: errno tells why
-    is_raster,   // it begins as a raster file does: no list (closed again)
-};
-
-// Opens the list file `name` as text, unless it is a raster file.
-ListOpening open_list_file(platform::Stream& list, std::string_view name);
 
 }  // namespace weft
