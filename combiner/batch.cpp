@@ -29,7 +29,7 @@ struct BatchRun {
     const CombinerOptions& options;
     bool to_stdout = false;   // the page file is standard output
     std::string title{};      // the title line of every page
-    platform::Stream page{};  // open from the first band on
+    platform::OutputFile page{};  // open from the first band on
     bool page_open = false;
     int bands_on_page = 0;  // bands on the page begun, 0 before its head
     int pages = 0;
@@ -69,16 +69,15 @@ bool take_tile(BatchRun& run, const std::string& name, ImageRows& rows) {
     return true;
 }
 
-// Opens the page file on its first band; reports and returns false when it
-// cannot be created.
+// Opens the page file on its first band (a file that takes its name only
+// once it is whole); reports and returns false when it cannot be created.
 bool open_page(BatchRun& run) {
     if (run.page_open) {
         return true;
     }
     if (run.to_stdout) {
-        run.page = platform::standard_output();
-    } else if (!platform::open_stream(run.page, run.options.page_name,
-                                      platform::OpenMode::write_binary)) {
+        run.page = platform::standard_output_file();
+    } else if (!platform::open_output(run.page, run.options.page_name, text::kProgram)) {
         report(run, run.options.page_name, platform::error_text());
         return false;
     }
@@ -93,27 +92,29 @@ bool write_band(BatchRun& run, ImageRows* rows, const std::string* labels, int i
     if (!open_page(run)) {
         return false;
     }
+    platform::Stream& page = run.page.stream;
     if (run.bands_on_page == 0) {
-        write_page_head(run.page, run.title);
+        write_page_head(page, run.title);
         ++run.pages;
     }
     int top = kFirstBandTop + kBandPitch * run.bands_on_page;
-    bool written = write_band_raster(run.page, top, rows, images).done &&
-                   write_band_labels(run.page, top, labels, images);
+    bool written = write_band_raster(page, top, rows, images).done &&
+                   write_band_labels(page, top, labels, images);
     if (++run.bands_on_page == kBandsPerPage) {
-        write_page_end(run.page);
+        write_page_end(page);
         run.bands_on_page = 0;
     }
     run.tiles += images;
-    if (!written || platform::stream_error(run.page)) {
+    if (!written || platform::stream_error(page)) {
         report(run, run.options.page_name, platform::error_text());
         return false;
     }
     return true;
 }
 
-// Ends the last page and closes the page file. A page file that could not
-// be written whole is removed, so no garbled page file stays behind.
+// Ends the last page and puts the page file in place. A page file that could
+// not be written whole is abandoned, so no garbled page file stays behind
+// and an older file of its name stays as it was.
 void finish(BatchRun& run, bool written) {
     if (!run.page_open) {
         if (run.status == kExitError) {
@@ -122,17 +123,14 @@ void finish(BatchRun& run, bool written) {
         return;
     }
     if (written && run.bands_on_page > 0) {
-        write_page_end(run.page);
+        write_page_end(run.page.stream);
     }
-    if (written && !platform::close_stream(run.page)) {
+    if (written && !platform::commit_output(run.page)) {
         report(run, run.options.page_name, platform::error_text());
-        written = false;
+        return;
     }
     if (!written) {
-        platform::close_stream(run.page);
-        if (!run.to_stdout) {
-            platform::remove_file(run.options.page_name);
-        }
+        platform::abandon_output(run.page);
         return;
     }
     if (run.options.verbose) {

@@ -88,7 +88,8 @@ void report_conversion(BatchRun& run, const std::string& name, const Conversion&
 
 // Converts the raster file `name` ("-" for standard input); `list_file` is
 // the list that named it, if any, which no output may replace. An output
-// file left short by a failure is removed, so no garbled file stays behind.
+// file takes its name only once it is whole, so no garbled file stays
+// behind.
 void convert_one(BatchRun& run, const std::string& name,
                  const std::optional<platform::FileId>& list_file) {
     ConversionRequest request{
@@ -98,7 +99,7 @@ void convert_one(BatchRun& run, const std::string& name,
         .output_path = run.output_path,
         .to_standard_output = run.options.to_stdout,
         .format = run.options.format,
-        .remove_failed_output = true,
+        .whole_or_absent = true,
         .list_file = list_file,
     };
     report_conversion(run, name, convert_raster(request));

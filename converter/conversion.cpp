@@ -60,28 +60,33 @@ bool open_raster(const ConversionRequest& request, platform::Stream& raster) {
 // Opens the output that `request` asks for, named `output_name`; false when
 // it cannot.
 bool open_output(const ConversionRequest& request, const std::string& output_name,
-                 platform::Stream& output) {
+                 platform::OutputFile& output) {
     if (request.to_standard_output) {
-        output = platform::standard_output();
+        output = platform::standard_output_file();
         return true;
     }
-    return platform::open_stream(output, output_name, platform::OpenMode::write_binary);
+    if (request.whole_or_absent) {
+        return platform::open_output(output, output_name, converter_text::kProgram);
+    }
+    return platform::open_stream(output.stream, output_name, platform::OpenMode::write_binary);
 }
 
 // Writes the picture of the open `raster` into the open `output` and closes
-// both; returns where that stopped.
+// both; returns where that stopped. A failed output is abandoned: written
+// whole or absent, it leaves nothing; written in place, what was written.
 Conversion write_output(const ConversionRequest& request, Conversion conversion,
-                        platform::Stream& raster, platform::Stream& output) {
+                        platform::Stream& raster, platform::OutputFile& output) {
     const RasterHeader& header = conversion.header;
     CopyResult copied =
         copy_picture(raster, Picture{header.width, header.height, header.resolution},
-                     request.format, stream_sink(output), request.show_progress);
+                     request.format, stream_sink(output.stream), request.show_progress);
     std::string error = platform::error_text();
     platform::close_stream(raster);
     // Data still buffered is written out here; a failure would otherwise
     // leave a short file behind a complete run.
-    bool closed = platform::close_stream(output);
-    if (copied == CopyResult::done && !closed) {
+    if (copied != CopyResult::done) {
+        platform::abandon_output(output);
+    } else if (!platform::commit_output(output)) {
         copied = CopyResult::write_failed;
         error = platform::error_text();
     }
@@ -99,9 +104,6 @@ Conversion write_output(const ConversionRequest& request, Conversion conversion,
             break;
     }
     conversion.error = error;
-    if (request.remove_failed_output && !request.to_standard_output) {
-        platform::remove_file(conversion.output_name);
-    }
     return conversion;
 }
 
@@ -133,7 +135,7 @@ Conversion convert_raster(const ConversionRequest& request) {
         conversion.end = ConversionEnd::output_is_input;
         return conversion;
     }
-    platform::Stream output;
+    platform::OutputFile output;
     if (!open_output(request, conversion.output_name, output)) {
         conversion = failed(conversion, ConversionEnd::output_not_opened);
         platform::close_stream(raster);

@@ -50,8 +50,11 @@ struct ConversionRequest {
     std::string_view output_path;      // settled: empty or ending in a separator
     bool to_standard_output = false;   // write standard output instead of a file
     ImageFormat format = ImageFormat::tiff;
-    bool show_progress = false;         // the progress mark on the status line
-    bool remove_failed_output = false;  // remove an output file left short by a failure
+    bool show_progress = false;  // the progress mark on the status line
+    // The output file takes its name only once it is whole: a failure or a
+    // stop leaves none, and an older file of the name stays as it was.
+    // Without it the file is written in place and what was written stays.
+    bool whole_or_absent = false;
     // The list file that named the raster file, which no output may replace.
     std::optional<platform::FileId> list_file{};
     // Told once the raster file is open, before its head is read.

@@ -1,10 +1,14 @@
-// The interrupt on POSIX: SIGINT, recorded by its handler and carried out at
-// the layer's next check. The handler is installed without SA_RESTART, so a
-// read blocked at a prompt returns EINTR and the check after it runs.
+// The interrupt on POSIX: SIGINT, and SIGTERM (the polite request to stop
+// that `kill`, `timeout` and service managers send), recorded by its
+// handler and carried out at the layer's next check, where the output file
+// being written whole is removed first. The handler is installed without
+// SA_RESTART, so a read blocked at a prompt returns EINTR and the check
+// after it runs.
 #include <csignal>
 #include <ctime>
 
 #include "platform/platform.h"
+#include "platform/platform_system.h"
 
 namespace platform {
 
@@ -54,10 +58,12 @@ void install_interrupt_handler(InterruptAction action) {
     wakeup.sigev_signo = SIGALRM;
     have_wakeup_timer = timer_create(CLOCK_MONOTONIC, &wakeup, &wakeup_timer) == 0;
     handle_signal(SIGINT, record_interrupt);
+    handle_signal(SIGTERM, record_interrupt);
 }
 
 void ignore_interrupts() {
     std::signal(SIGINT, SIG_IGN);
+    std::signal(SIGTERM, SIG_IGN);
     // Nothing may break off the writes that end the process.
     if (have_wakeup_timer) {
         itimerspec never{};
@@ -70,6 +76,7 @@ void poll_interrupt() {
     if (interrupt_signal != 0 && interrupt_action != nullptr) {
         int signal_number = interrupt_signal;
         interrupt_signal = 0;
+        abandon_pending_output();
         interrupt_action(signal_number);
     }
 }

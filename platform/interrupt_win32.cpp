@@ -2,7 +2,8 @@
 // to a handler installed with SetConsoleCtrlHandler. The system runs that
 // handler on a thread of its own, so it only records the event (an atomic)
 // and breaks off any read or write the main thread waits in; the layer's
-// next check carries the interrupt out on the main thread.
+// next check carries the interrupt out on the main thread, where the output
+// file being written whole is removed first.
 #include "platform/interrupt_win32.h"
 
 #include <windows.h>
@@ -12,6 +13,7 @@
 #include <mutex>
 
 #include "platform/platform.h"
+#include "platform/platform_system.h"
 
 namespace platform {
 
@@ -83,6 +85,7 @@ void poll_interrupt() {
         ignoring.store(true);
     }
     if (signal_number != 0) {
+        abandon_pending_output();
         interrupt_action(signal_number);
     }
 }

@@ -15,6 +15,7 @@
 //    slash both separators;
 //  - streams, with text-mode reading of list files (CR before LF dropped,
 //    byte 1A ends the file);
+//  - output files that appear under their names only once they are whole;
 //  - a console on standard output whose texts show at once, with the screen
 //    operations of a text console;
 //  - the clock, and the end of the process.
@@ -40,8 +41,10 @@ void set_break_flag(std::uint8_t value);
 
 using InterruptAction = void (*)(int signal_number);
 
-// Installs a handler that records the interrupt; the next layer operation
-// then calls `action` (which must not return).
+// Installs a handler that records the interrupt (Ctrl-C; on POSIX SIGTERM
+// too, which `kill`, `timeout` and service managers send to stop a
+// program); the next layer operation then removes the output file being
+// written whole, if one is open, and calls `action` (which must not return).
 void install_interrupt_handler(InterruptAction action);
 // Makes the interrupt ignored from now on.
 void ignore_interrupts();
@@ -57,7 +60,8 @@ void prepare_process();
 // Writes out every buffered output stream (the files stay open until exit).
 void flush_all_streams();
 // Ends the process with `status`; buffered output is written out and every
-// open file is closed.
+// open file is closed. An output file being written whole that is still
+// open is removed.
 [[noreturn]] void exit_process(int status);
 
 // ---- File names ---------------------------------------------------------
@@ -166,6 +170,44 @@ bool standard_output_is_terminal();
 
 // Returns the system's message text for the current error number.
 std::string error_text();
+
+// ---- Output files written whole -----------------------------------------
+
+// An output file that is never seen half-written under its name. It is
+// written under a temporary name in the same directory,
+// ".NAME.PROGRAM-XXXXXX" (hidden, and plainly the leftover of PROGRAM should
+// the process be killed), and commit_output puts it in place of NAME only
+// once it is written out to the disk and closed. So NAME holds, at every
+// moment, the older file of that name (or none) or the whole new file, even
+// after a power cut. The interrupt and every end of the process remove the
+// temporary file of the output that is open; a program has one open at a
+// time.
+//
+// A name that is a device or a pipe (a printer port, a FIFO) is written in
+// place, as there is no file to replace; through a symbolic link, the file
+// it points to is replaced. The new file gets the permissions any new file
+// gets (the umask's); an older file's other hard links keep the older
+// content.
+struct OutputFile {
+    Stream stream;          // written with write_block
+    std::string name;       // the name it is to have, as resolved
+    std::string temporary;  // the name it has until committed; empty when
+                            // written in place (or standard output)
+};
+
+// Opens a new output file to become `name` (resolved case-blind, as a file
+// about to be created), written by the program `program`, and returns
+// whether that worked; on failure errno tells why (EISDIR for a directory).
+bool open_output(OutputFile& output, std::string_view name, std::string_view program);
+// Returns standard output as an output file, committed as it is written.
+OutputFile standard_output_file();
+// Writes the output out, closes it and puts it in place of its name, and
+// returns whether all of that worked. On failure the temporary file is
+// removed, any older file of the name stays as it was, and errno tells why.
+bool commit_output(OutputFile& output);
+// Closes the output and removes its temporary file: any older file of the
+// name stays as it was. Keeps errno.
+void abandon_output(OutputFile& output);
 
 // ---- Console ------------------------------------------------------------
 

@@ -1,9 +1,11 @@
 // What each system's files of the platform layer give its shared files
-// (streams.cpp, console_io.cpp): the few steps in which the systems
+// (streams.cpp, console_io.cpp, output_files.cpp): the few steps in which the systems
 // differ inside an operation that is otherwise the same.
 #pragma once
 
 #include <cstddef>
+#include <cstdio>
+#include <string>
 
 #include "platform/platform.h"
 
@@ -21,5 +23,32 @@ void show_console_before_wait(const Stream& stream, std::size_t size);
 // Returns the next byte of standard input, or -1 at its end. A read broken
 // off by the interrupt is carried out as the interrupt here.
 int read_console_byte();
+
+// Gives a binary stream just opened its larger buffer.
+void give_binary_buffer(Stream& stream);
+
+// How an output file is written (output_files.cpp).
+enum class Placement {
+    replace,   // a new file under a temporary name, put in place when whole
+    in_place,  // a device or a pipe, written as it stands
+    refuse,    // a directory: errno is EISDIR
+};
+// Returns how the output `path` (resolved) is written. Through a symbolic
+// link to a plain file, `path` becomes the name of that file.
+Placement placement_of(std::string& path);
+// Creates the file `path` for writing, hidden where the system has such a
+// mark, with the permissions a new file gets; nullptr when it exists
+// (errno EEXIST) or cannot be created (errno tells why).
+std::FILE* create_new_file(const std::string& path);
+// Writes the file's data from the system's cache out to the disk, so that
+// a power cut after it loses none of it; returns whether that worked.
+bool sync_file(std::FILE* file);
+// Puts the closed file `from` in place of `to` in one step, replacing any
+// file of that name (and unhiding it); returns whether that worked.
+bool replace_file(const std::string& from, const std::string& to);
+
+// Removes the temporary file of the output being written whole, if one is
+// open: for the interrupt and the end of the process.
+void abandon_pending_output();
 
 }  // namespace platform

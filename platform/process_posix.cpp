@@ -7,6 +7,7 @@
 #endif
 
 #include "platform/platform.h"
+#include "platform/platform_system.h"
 
 namespace platform {
 
@@ -28,6 +29,7 @@ void flush_all_streams() {
 }
 
 void exit_process(int status) {
+    abandon_pending_output();
     std::exit(status);
 }
 

@@ -4,6 +4,7 @@
 #include <cstdlib>
 
 #include "platform/platform.h"
+#include "platform/platform_system.h"
 
 namespace platform {
 
@@ -16,6 +17,7 @@ void flush_all_streams() {
 }
 
 void exit_process(int status) {
+    abandon_pending_output();
     std::exit(status);
 }
 

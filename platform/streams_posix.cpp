@@ -35,6 +35,15 @@ bool read_may_wait(const Stream& stream, std::size_t size) {
 
 }  // namespace
 
+void give_binary_buffer(Stream& stream) {
+    // The C library takes the size only together with a buffer of ours;
+    // without one it keeps its default.
+    stream.buffer = static_cast<char*>(std::malloc(kBinaryBufferBytes));
+    if (stream.buffer != nullptr) {
+        std::setvbuf(stream.file, stream.buffer, _IOFBF, kBinaryBufferBytes);
+    }
+}
+
 std::size_t buffered_bytes(const Stream& stream) {
 #ifdef __GLIBC__
     // The read buffer's fields are public in this C library.
@@ -75,12 +84,7 @@ bool open_stream(Stream& stream, std::string_view name, OpenMode mode) {
     }
     stream.may_stall = stream.file != nullptr && !S_ISREG(info.st_mode);
     if (stream.file != nullptr && !stream.text) {
-        // The C library takes the size only together with a buffer of ours;
-        // without one it keeps its default.
-        stream.buffer = static_cast<char*>(std::malloc(kBinaryBufferBytes));
-        if (stream.buffer != nullptr) {
-            std::setvbuf(stream.file, stream.buffer, _IOFBF, kBinaryBufferBytes);
-        }
+        give_binary_buffer(stream);
     }
     return stream.file != nullptr;
 }

@@ -43,6 +43,15 @@ std::optional<DWORD> attributes(std::string_view name) {
 
 }  // namespace
 
+void give_binary_buffer(Stream& stream) {
+    // The C library takes the size only together with a buffer of ours;
+    // without one it keeps its default.
+    stream.buffer = static_cast<char*>(std::malloc(kBinaryBufferBytes));
+    if (stream.buffer != nullptr) {
+        std::setvbuf(stream.file, stream.buffer, _IOFBF, kBinaryBufferBytes);
+    }
+}
+
 bool open_stream(Stream& stream, std::string_view name, OpenMode mode) {
     InterruptPoint check;
     bool writing = mode == OpenMode::write_binary;
@@ -67,12 +76,7 @@ bool open_stream(Stream& stream, std::string_view name, OpenMode mode) {
     }
     stream.may_stall = may_stall(stream.file);
     if (!stream.text) {
-        // The C library takes the size only together with a buffer of ours;
-        // without one it keeps its default.
-        stream.buffer = static_cast<char*>(std::malloc(kBinaryBufferBytes));
-        if (stream.buffer != nullptr) {
-            std::setvbuf(stream.file, stream.buffer, _IOFBF, kBinaryBufferBytes);
-        }
+        give_binary_buffer(stream);
     }
     return true;
 }

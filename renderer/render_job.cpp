@@ -32,6 +32,7 @@ struct Destination {
     OutputKind kind = OutputKind::pdf;
     bool to_standard_output = false;
     std::FILE* log = nullptr;  // where -v lines go; nullptr without -v
+    platform::OutputFile file;  // the PDF's, which takes its name once whole
     PdfDocument pdf;
     bool failed = false;
 };
@@ -47,11 +48,13 @@ void report_write(const std::string& name, const OutputStream& stream, cairo_sta
 
 bool add_pdf(Destination& to, const Page& page, cairo_font_face_t* font) {
     if (to.pdf.surface == nullptr) {
-        to.pdf.output.file = to.to_standard_output ? stdout : std::fopen(to.name.c_str(), "wb");
-        if (to.pdf.output.file == nullptr) {
+        if (to.to_standard_output) {
+            to.file = platform::standard_output_file();
+        } else if (!platform::open_output(to.file, to.name, text::kProgram)) {
             report(to.name, std::strerror(errno));
             return false;
         }
+        to.pdf.output.file = to.file.stream.file;
         to.pdf.title = to.input;
     }
     cairo_status_t status = add_pdf_page(to.pdf, page, font);
@@ -62,14 +65,19 @@ bool add_pdf(Destination& to, const Page& page, cairo_font_face_t* font) {
     return true;
 }
 
-// Writes out the PDF and closes it; returns whether all of it was written.
+// Writes out the PDF and puts it in place (or abandons it, when a page
+// could not be written); returns whether all of it was written.
 bool finish(Destination& to) {
     if (to.pdf.output.file == nullptr) {
         return !to.failed;
     }
     cairo_status_t status = finish_pdf(to.pdf);
-    std::FILE* file = to.pdf.output.file;
-    bool closed = to.to_standard_output ? std::fflush(file) == 0 : std::fclose(file) == 0;
+    bool closed = false;
+    if (to.failed || status != CAIRO_STATUS_SUCCESS) {
+        platform::abandon_output(to.file);
+    } else {
+        closed = platform::commit_output(to.file);
+    }
     if (!closed && to.pdf.output.error_number == 0) {
         to.pdf.output.error_number = errno;
     }
@@ -87,14 +95,20 @@ bool finish(Destination& to) {
 bool write_png(Destination& to, const Page& page, int number, int dots_per_inch,
                cairo_font_face_t* font) {
     std::string name = png_page_name(to.name, number);
-    OutputStream stream;
-    stream.file = std::fopen(name.c_str(), "wb");
-    if (stream.file == nullptr) {
+    platform::OutputFile file;
+    if (!platform::open_output(file, name, text::kProgram)) {
         report(name, std::strerror(errno));
         return false;
     }
+    OutputStream stream;
+    stream.file = file.stream.file;
     cairo_status_t status = write_png_page(stream, page, dots_per_inch, font);
-    bool closed = std::fclose(stream.file) == 0;
+    bool closed = false;
+    if (status != CAIRO_STATUS_SUCCESS) {
+        platform::abandon_output(file);
+    } else {
+        closed = platform::commit_output(file);
+    }
     if (!closed && stream.error_number == 0) {
         stream.error_number = errno;
     }
