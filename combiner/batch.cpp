@@ -27,8 +27,8 @@ constexpr int kBandsPerPage = 5;
 
 struct BatchRun {
     const CombinerOptions& options;
-    bool to_stdout = false;   // the page file is standard output
-    std::string title{};      // the title line of every page
+    bool to_stdout = false;       // the page file is standard output
+    std::string title{};          // the title line of every page
     platform::OutputFile page{};  // open from the first band on
     bool page_open = false;
     int bands_on_page = 0;  // bands on the page begun, 0 before its head

@@ -10,6 +10,9 @@
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
+#include <regex>
+#include <set>
+#include <string>
 
 #include "tests/workspace.h"
 
@@ -188,4 +191,103 @@ TEST(Interrupt, AWaitBegunAfterTheSignalIsBrokenOff) {
     }
     ASSERT_TRUE(WIFEXITED(status));
     EXPECT_EQ(WEXITSTATUS(status), 0);
+}
+
+// ---- Output files written whole -------------------------------------------
+
+// Returns the names in `directory`.
+std::set<std::string> names_in(const std::string& directory) {
+    std::set<std::string> names;
+    for (const auto& entry : fs::directory_iterator(directory)) {
+        names.insert(entry.path().filename().string());
+    }
+    return names;
+}
+
+// An output shows under its name only when committed, replacing the older
+// file whole; until then it is a hidden file named after it and the program,
+// with the permissions a new file gets; abandoned, it leaves the older file.
+TEST(OutputFile, TakesItsNameOnlyWhenCommitted) {
+    testing_support::Workspace workspace;
+    const std::string name = workspace.path("plot.tf1");
+    testing_support::write_file(name, "older");
+    mode_t mask = umask(027);
+
+    platform::OutputFile output;
+    ASSERT_TRUE(platform::open_output(output, name, "weftconv"));
+    platform::write_text(output.stream, "new bytes");
+    std::set<std::string> while_written = names_in(workspace.dir);
+    EXPECT_EQ(testing_support::read_file(name), "older");
+    ASSERT_TRUE(platform::commit_output(output));
+    umask(mask);
+
+    ASSERT_EQ(while_written.size(), 2u);
+    EXPECT_TRUE(std::regex_match(*while_written.begin(),
+                                 std::regex(R"(\.plot\.tf1\.weftconv-[A-Za-z0-9]{6})")))
+        << *while_written.begin();
+    EXPECT_EQ(names_in(workspace.dir), std::set<std::string>{"plot.tf1"});
+    EXPECT_EQ(testing_support::read_file(name), "new bytes");
+    struct stat info {};
+    ASSERT_EQ(stat(name.c_str(), &info), 0);
+    EXPECT_EQ(info.st_mode & 0777, 0640u) << "0666 less the umask";
+
+    ASSERT_TRUE(platform::open_output(output, name, "weftconv"));
+    platform::write_text(output.stream, "abandoned");
+    platform::abandon_output(output);
+    EXPECT_EQ(names_in(workspace.dir), std::set<std::string>{"plot.tf1"});
+    EXPECT_EQ(testing_support::read_file(name), "new bytes");
+}
+
+// What a name stands for decides how it is written: a device in place, a
+// directory not at all, a symbolic link by replacing the file it points to.
+TEST(OutputFile, DevicesDirectoriesAndLinks) {
+    testing_support::Workspace workspace;
+    platform::OutputFile output;
+
+    ASSERT_TRUE(platform::open_output(output, "/dev/null", "wefttile"));
+    EXPECT_TRUE(output.temporary.empty());
+    platform::write_text(output.stream, "page");
+    EXPECT_TRUE(platform::commit_output(output));
+    EXPECT_TRUE(fs::is_character_file("/dev/null"));
+
+    workspace.make_directory("sub");
+    errno = 0;
+    EXPECT_FALSE(platform::open_output(output, workspace.path("sub"), "wefttile"));
+    EXPECT_EQ(errno, EISDIR);
+
+    workspace.make_directory("archive");
+    testing_support::write_file(workspace.path("archive/page.hpc"), "older");
+    fs::create_symlink("archive/page.hpc", workspace.path("page.hpc"));
+    ASSERT_TRUE(platform::open_output(output, workspace.path("page.hpc"), "wefttile"));
+    platform::write_text(output.stream, "new page");
+    ASSERT_TRUE(platform::commit_output(output));
+    EXPECT_TRUE(fs::is_symlink(workspace.path("page.hpc")));
+    EXPECT_EQ(testing_support::read_file(workspace.path("archive/page.hpc")), "new page");
+}
+
+// The interrupt removes the temporary file of the output being written before
+// its action runs; run in a child process, which the action ends.
+TEST(OutputFile, TheInterruptRemovesTheTemporaryFile) {
+    testing_support::Workspace workspace;
+    const std::string name = workspace.path("plot.tf1");
+    testing_support::write_file(name, "older");
+    pid_t child = fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+        platform::install_interrupt_handler([](int) { _exit(3); });
+        platform::OutputFile output;
+        if (!platform::open_output(output, name, "weftconv")) {
+            _exit(2);
+        }
+        platform::write_text(output.stream, "cut short");
+        raise(SIGTERM);
+        platform::write_text(output.stream, "more");  // its check carries the interrupt out
+        _exit(1);
+    }
+    int status = 0;
+    ASSERT_EQ(waitpid(child, &status, 0), child);
+    ASSERT_TRUE(WIFEXITED(status));
+    EXPECT_EQ(WEXITSTATUS(status), 3);
+    EXPECT_EQ(names_in(workspace.dir), std::set<std::string>{"plot.tf1"});
+    EXPECT_EQ(testing_support::read_file(name), "older");
 }

@@ -8,12 +8,12 @@
 
 #include "common/command_line.h"
 #include "common/format.h"
+#include "pcl/interpreter.h"
+#include "pcl/reader.h"
 #include "platform/platform.h"
 #include "renderer/cairo_output.h"
 #include "renderer/messages.h"
 #include "renderer/output_names.h"
-#include "pcl/interpreter.h"
-#include "pcl/reader.h"
 
 namespace weft::render {
 
@@ -31,7 +31,7 @@ struct Destination {
     std::string name;   // the PDF, or the first PNG
     OutputKind kind = OutputKind::pdf;
     bool to_standard_output = false;
-    std::FILE* log = nullptr;  // where -v lines go; nullptr without -v
+    std::FILE* log = nullptr;   // where -v lines go; nullptr without -v
     platform::OutputFile file;  // the PDF's, which takes its name once whole
     PdfDocument pdf;
     bool failed = false;

@@ -124,7 +124,10 @@ std::vector<Job> jobs() {
         // One page file, written band by band.
         {"wefttile -o", kCombiner, "wefttile", combiner_arguments(), without_clocks},
         // One PDF, written page by page; then a PNG file per page.
-        {"weftrender -o X.pdf", kRenderer, "weftrender", {"-o", "out/X.pdf", "pages.hpc"},
+        {"weftrender -o X.pdf",
+         kRenderer,
+         "weftrender",
+         {"-o", "out/X.pdf", "pages.hpc"},
          without_creation_date},
         {"weftrender -o X.png", kRenderer, "weftrender", {"-o", "out/X.png", "pages.hpc"}, as_is},
     };
@@ -153,7 +156,8 @@ bool writing_begun(const std::string& directory) {
     for (const auto& entry : fs::directory_iterator(directory)) {
         const std::string name = entry.path().filename().string();
         std::error_code error;
-        if (name.starts_with(".") || fs::file_size(entry.path(), error) != older_file(name).size()) {
+        if (name.starts_with(".") ||
+            fs::file_size(entry.path(), error) != older_file(name).size()) {
             return true;
         }
     }
@@ -259,7 +263,8 @@ TEST(OutputsWholeOrAbsent, EveryBatchFormStoppedAtAnyMoment) {
                     ts::write_file(out + "/" + name, older_file(name));
                 }
 
-                auto delay = std::chrono::duration_cast<Clock::duration>(complete_time * kMoments[m]);
+                auto delay =
+                    std::chrono::duration_cast<Clock::duration>(complete_time * kMoments[m]);
                 int status = run_and_stop(job, workspace, signal.number, delay);
 
                 if (signal.number != SIGKILL) {
