@@ -37,7 +37,8 @@ version=$(sed -n 's/^project(weft VERSION \([0-9.]*\).*/\1/p' CMakeLists.txt)
 # The end-to-end, fault, list and batch-form tests run under Wine. Left out:
 # the terminal tests (ConverterOnTerminal, CombinerTerminal), which steer the
 # programs through a pseudo-terminal, and the interrupt tests, which send
-# POSIX signals; the mended-fault tests (MendedFaults), which make files whose
+# POSIX signals (InterruptAtRandomMoments, OutputsWholeOrAbsent, which also
+# runs the renderer); the mended-fault tests (MendedFaults), which make files whose
 # names differ only in case, one file on Windows, and steer terminals; the
 # renderer's tests, whose program the Windows build leaves out; and these,
 # each for its reason:
