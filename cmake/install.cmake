@@ -6,11 +6,10 @@
 #   share/bash-completion/completions/PROGRAM
 #
 # Only the programs are installed; the tests, the fixture generator and the
-# benchmark's meter are not. A program that this tree does not build is left
-# out with its manual and completion.
+# benchmark's meter are not. The programs are those the build makes
+# (WEFT_PROGRAMS, set with their targets).
 include(GNUInstallDirs)
 
-set(WEFT_PROGRAMS weftconv wefttile weftrender)
 set(WEFT_COMPLETION_DIR ${CMAKE_INSTALL_DATADIR}/bash-completion/completions)
 
 # `programs` builds what is installed and nothing else. Installing, and
@@ -19,15 +18,13 @@ set(WEFT_COMPLETION_DIR ${CMAKE_INSTALL_DATADIR}/bash-completion/completions)
 set(CMAKE_SKIP_INSTALL_ALL_DEPENDENCY ON)
 add_custom_target(programs)
 foreach(program IN LISTS WEFT_PROGRAMS)
-  if(TARGET ${program})
-    add_dependencies(programs ${program})
-    install(TARGETS ${program} RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR} COMPONENT weft)
-    install(FILES man/${program}.1 DESTINATION ${CMAKE_INSTALL_MANDIR}/man1 COMPONENT weft)
-    # completion/weftconv completes all three programs; the other two names
-    # are symbolic links to it, and are installed as such, since bash loads a
-    # completion file by the name of the command being completed.
-    install(FILES completion/${program} DESTINATION ${WEFT_COMPLETION_DIR} COMPONENT weft)
-  endif()
+  add_dependencies(programs ${program})
+  install(TARGETS ${program} RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR} COMPONENT weft)
+  install(FILES man/${program}.1 DESTINATION ${CMAKE_INSTALL_MANDIR}/man1 COMPONENT weft)
+  # completion/weftconv completes every program; the other names are
+  # symbolic links to it, and are installed as such, since bash loads a
+  # completion file by the name of the command being completed.
+  install(FILES completion/${program} DESTINATION ${WEFT_COMPLETION_DIR} COMPONENT weft)
 endforeach()
 
 # `uninstall` removes every file that the last installation from this build

@@ -1,8 +1,8 @@
 # The Windows package: weft-VERSION-win64.zip in the build directory, built
 # by the target `windows_zip` (`make windows`). It holds one folder of the
-# same name with the two programs (stripped: each is a whole program, its
-# runtime linked in), the README and README-Windows.txt, both with the CR LF
-# line ends of Windows:
+# same name with the programs of the build, WEFT_PROGRAMS (stripped: each is
+# a whole program, its runtime linked in), the README and README-Windows.txt,
+# both with the CR LF line ends of Windows:
 #
 #   weft-VERSION-win64/weftconv.exe
 #   weft-VERSION-win64/wefttile.exe
@@ -19,14 +19,20 @@ configure_file(docs/README-Windows.txt ${weft_texts}/README-Windows.txt @ONLY NE
 
 set(weft_stage ${CMAKE_BINARY_DIR}/${WEFT_WINDOWS_PACKAGE})
 set(weft_zip ${CMAKE_BINARY_DIR}/${WEFT_WINDOWS_PACKAGE}.zip)
+set(weft_built)
+set(weft_staged)
+foreach(program IN LISTS WEFT_PROGRAMS)
+  list(APPEND weft_built $<TARGET_FILE:${program}>)
+  list(APPEND weft_staged ${weft_stage}/${program}.exe)
+endforeach()
 add_custom_command(OUTPUT ${weft_zip}
   COMMAND ${CMAKE_COMMAND} -E rm -rf ${weft_stage} ${weft_zip}
   COMMAND ${CMAKE_COMMAND} -E make_directory ${weft_stage}
-  COMMAND ${CMAKE_COMMAND} -E copy $<TARGET_FILE:weftconv> $<TARGET_FILE:wefttile>
+  COMMAND ${CMAKE_COMMAND} -E copy ${weft_built}
           ${weft_texts}/README.md ${weft_texts}/README-Windows.txt ${weft_stage}
-  COMMAND ${CMAKE_STRIP} ${weft_stage}/weftconv.exe ${weft_stage}/wefttile.exe
+  COMMAND ${CMAKE_STRIP} ${weft_staged}
   COMMAND ${CMAKE_COMMAND} -E tar cf ${weft_zip} --format=zip ${WEFT_WINDOWS_PACKAGE}
   WORKING_DIRECTORY ${CMAKE_BINARY_DIR}
-  DEPENDS weftconv wefttile ${weft_texts}/README.md ${weft_texts}/README-Windows.txt
+  DEPENDS ${WEFT_PROGRAMS} ${weft_texts}/README.md ${weft_texts}/README-Windows.txt
   COMMENT "Packing ${WEFT_WINDOWS_PACKAGE}.zip")
 add_custom_target(windows_zip DEPENDS ${weft_zip})

@@ -1,4 +1,5 @@
-# The unit tests that need no POSIX, built for Windows to run under Wine
+# The unit tests (WEFT_UNIT_TESTS, the same as on Linux) and those of the
+# Windows platform layer, built for Windows to run under Wine
 # (tools/check_windows.sh), with GoogleTest built from its sources by the
 # same toolchain: Debian's googletest package ships them. The end-to-end
 # tests stay a Linux program, which runs the Windows programs under Wine.
@@ -12,23 +13,8 @@ target_compile_options(gtest PRIVATE -w)
 target_compile_options(gtest_main PRIVATE -w)
 
 add_executable(weft_unit_tests
-  common/command_line_test.cpp
-  common/echo_list_test.cpp
-  common/names_test.cpp
+  ${WEFT_UNIT_TESTS}
   platform/platform_win32_test.cpp
-  pcl/raster_header_test.cpp
-  pcl/writer_test.cpp
-  converter/list_file_test.cpp
-  converter/options_test.cpp
-  converter/output_name_test.cpp
-  image/image_writer_test.cpp
-  image/tiff_header_test.cpp
-  combiner/input_file_name_test.cpp
-  combiner/list_loader_test.cpp
-  combiner/options_test.cpp
-  combiner/page_composer_test.cpp
-  combiner/page_file_name_test.cpp
-  combiner/page_title_test.cpp
   tests/expected_page.cpp
   tests/page_reader.cpp
   tests/workspace.cpp

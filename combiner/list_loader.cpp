@@ -5,9 +5,10 @@
 namespace weft {
 
 namespace {
-constexpr std::string_view kWordGaps = " \t\n";
-}  // namespace
 
+constexpr std::string_view kWordGaps = " \t\n";
+
+// Returns the last word of a list line as it is spelled, or nothing.
 std::optional<std::string_view> last_word(std::string_view line) {
     std::size_t end = line.find_last_not_of(kWordGaps);
     if (end == std::string_view::npos) {
@@ -18,12 +19,14 @@ std::optional<std::string_view> last_word(std::string_view line) {
     return line.substr(start, end + 1 - start);
 }
 
-std::optional<std::string> entry_of_line(std::string_view line) {
+}  // namespace
+
+std::optional<ListEntry> entry_of_line(std::string_view line) {
     std::optional<std::string_view> word = last_word(line);
     if (!word) {
         return std::nullopt;
     }
-    return uppercase_ascii(*word);
+    return ListEntry{uppercase_ascii(*word), std::string(*word)};
 }
 
 int load_list(platform::Stream& list, ListTable& table) {
@@ -35,10 +38,10 @@ int load_list(platform::Stream& list, ListTable& table) {
         }
         // A line is a C string on MS-DOS: a zero byte ends it.
         std::string_view line(*piece);
-        if (auto word = last_word(line.substr(0, line.find('\0')))) {
+        if (std::optional<ListEntry> entry = entry_of_line(line.substr(0, line.find('\0')))) {
             ++count;
-            table.slots[count] = uppercase_ascii(*word);
-            table.spellings[count] = std::string(*word);
+            table.slots[count] = std::move(entry->name);
+            table.spellings[count] = std::move(entry->spelling);
         }
     }
     return count;

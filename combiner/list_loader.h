@@ -11,13 +11,15 @@
 
 namespace weft {
 
-// Returns the last word of a list line (a run of bytes other than blank,
-// tab and line feed) as it is spelled, or nothing for a line without a word.
-std::optional<std::string_view> last_word(std::string_view line);
+// The entry a list line holds.
+struct ListEntry {
+    std::string name;      // the line's last word uppercased
+    std::string spelling;  // the same word as the line spells it
+};
 
-// Returns the entry a list line holds: its last word uppercased, or nothing
-// for a line without a word.
-std::optional<std::string> entry_of_line(std::string_view line);
+// Returns the entry a list line holds: its last word (a run of bytes other
+// than blank, tab and line feed), or nothing for a line without a word.
+std::optional<ListEntry> entry_of_line(std::string_view line);
 
 // Reads entries from a text-mode list stream into slots 1 to 15 and returns
 // how many were read, 0 to 15. Each read takes the rest of the current line,

@@ -30,7 +30,13 @@ TEST(EntryOfLine, TakesTheLastWordUppercased) {
         {"", std::nullopt},                            // nothing at all
     };
     for (const LineCase& c : cases) {
-        EXPECT_EQ(entry_of_line(c.line), c.entry) << "line: " << c.line;
+        std::optional<ListEntry> entry = entry_of_line(c.line);
+        EXPECT_EQ(entry ? std::optional(entry->name) : std::nullopt, c.entry) << "line: " << c.line;
+        if (entry) {
+            // The word as spelled, whose uppercase is the entry.
+            EXPECT_NE(c.line.find(entry->spelling), std::string::npos) << "line: " << c.line;
+            EXPECT_EQ(entry->spelling.size(), entry->name.size()) << "line: " << c.line;
+        }
     }
 }
 

@@ -107,13 +107,13 @@ void check_strip_path(std::string_view name) {
 
 // A list line's entry, and the input file name made of it.
 void check_entry(std::string_view line) {
-    std::optional<std::string> entry = weft::entry_of_line(line);
+    std::optional<weft::ListEntry> entry = weft::entry_of_line(line);
     FUZZ_CHECK(entry.has_value() == fuzz_support::holds_word(line),
                "a line gives an entry exactly when it holds a word");
     if (entry) {
-        fuzz_support::check_last_word(line, *entry);
+        fuzz_support::check_last_word(line, entry->name);
     }
-    std::string_view from = entry ? std::string_view(*entry) : line;
+    std::string_view from = entry ? std::string_view(entry->name) : line;
     std::string input = weft::make_input_name(from);
     constexpr std::size_t kAdded = weft::kRasterExtension.size();
     FUZZ_CHECK(
