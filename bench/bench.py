@@ -1,4 +1,4 @@
-"""Times both programs against `cat` of the same bytes and against general
+"""Times the programs against `cat` of the same bytes and against general
 image tools doing the same jobs, in one run, and prints the medians and the
 ratios; the table also goes to BUILD-DIR/bench/RESULTS.md, which
 `make bench-record` copies to bench/RESULTS.md.

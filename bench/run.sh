@@ -1,5 +1,5 @@
 #!/bin/sh
-# Benchmark: times both programs against cat of the same bytes and against
+# Benchmark: times the programs against cat of the same bytes and against
 # general image tools doing the same jobs, in one run, prints the medians and
 # the ratios, and writes them to BUILD-DIR/bench/RESULTS.md. BUILD-DIR must hold
 # the benchmark's meter, built with the CMake option WEFT_BENCH; `make bench`

@@ -7,7 +7,7 @@
 
 namespace weft {
 
-// Exit statuses of both programs.
+// Exit statuses of every program.
 constexpr int kExitComplete = 0;
 constexpr int kExitError = 1;
 constexpr int kExitInterrupted = 255;

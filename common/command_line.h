@@ -1,4 +1,4 @@
-// What both programs share in their batch form, the one for scripts: the
+// What the programs share in their batch forms, the ones for scripts: the
 // choice between the two forms, and the texts of the command line (version,
 // usage complaints, reports of failed files).
 //

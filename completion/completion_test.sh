@@ -1,5 +1,5 @@
 #!/bin/bash
-# Checks the bash completion of the three programs: sources the completion
+# Checks the bash completion of every program: sources the completion
 # file (default: completion/weftconv beside this script; an installed one may
 # be named instead), then completes command lines in a scratch directory of a
 # few files of each kind, as bash would, through the function that

@@ -73,7 +73,7 @@ need_fuzzer() {
     fi
 }
 
-# need_programs: what building the two programs takes.
+# need_programs: what building the programs takes.
 need_programs() {
     need_command g++ g++
     need_command make make
