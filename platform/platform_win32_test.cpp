@@ -152,3 +152,51 @@ TEST(BreakFlag, IsTheProcessesWithoutAConsole) {
 }
 
 }  // namespace
+
+// ---- Output files written whole -------------------------------------------
+
+// An output shows under its name only when committed, replacing the older
+// file; until then it is a hidden file named after it and the program, and
+// the committed file is hidden no more. Abandoned, it leaves the older file.
+TEST(OutputFile, TakesItsNameOnlyWhenCommitted) {
+    Files files;
+    const std::string name = files.path("myplot.hp1");
+
+    platform::OutputFile output;
+    ASSERT_TRUE(platform::open_output(output, name, "weftconv"));
+    const std::string temporary = fs::path(output.temporary).filename().string();
+    EXPECT_TRUE(temporary.starts_with(".myplot.hp1.weftconv-")) << temporary;
+    EXPECT_EQ(temporary.size(), std::string(".myplot.hp1.weftconv-XXXXXX").size());
+    DWORD hidden = GetFileAttributesA(output.temporary.c_str());
+    ASSERT_NE(hidden, INVALID_FILE_ATTRIBUTES);
+    EXPECT_TRUE(hidden & FILE_ATTRIBUTE_HIDDEN);
+    platform::write_text(output.stream, "new bytes");
+    EXPECT_EQ(testing_support::read_file(name), "picture");
+    ASSERT_TRUE(platform::commit_output(output));
+    EXPECT_EQ(testing_support::read_file(name), "new bytes");
+    EXPECT_FALSE(GetFileAttributesA(name.c_str()) & FILE_ATTRIBUTE_HIDDEN);
+    EXPECT_FALSE(fs::exists(files.path(temporary)));
+
+    ASSERT_TRUE(platform::open_output(output, name, "weftconv"));
+    platform::write_text(output.stream, "abandoned");
+    platform::abandon_output(output);
+    EXPECT_EQ(testing_support::read_file(name), "new bytes");
+    EXPECT_FALSE(fs::exists(files.path(temporary)));
+}
+
+// A device is written in place (the printer port a page file may be sent
+// to); a directory, or a colon past the drive, is no output name.
+TEST(OutputFile, DevicesInPlaceDirectoriesRefused) {
+    Files files;
+    platform::OutputFile output;
+    ASSERT_TRUE(platform::open_output(output, "NUL", "wefttile"));
+    EXPECT_TRUE(output.temporary.empty());
+    platform::write_text(output.stream, "page");
+    EXPECT_TRUE(platform::commit_output(output));
+
+    EXPECT_FALSE(platform::open_output(output, files.path("sub"), "wefttile"));
+    EXPECT_EQ(errno, EISDIR);
+    EXPECT_FALSE(platform::open_output(output, files.path("C:page.hpc"), "wefttile"));
+    EXPECT_EQ(errno, EINVAL);
+    EXPECT_FALSE(fs::exists(files.path("C")));
+}
