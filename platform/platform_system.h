@@ -1,6 +1,6 @@
 // What each system's files of the platform layer give its shared files
-// (streams.cpp, console_io.cpp, output_files.cpp): the few steps in which the systems
-// differ inside an operation that is otherwise the same.
+// (streams.cpp, console_io.cpp, output_files.cpp): the few steps in which
+// the systems differ inside an operation that is otherwise the same.
 #pragma once
 
 #include <cstddef>
@@ -31,7 +31,8 @@ void give_binary_buffer(Stream& stream);
 enum class Placement {
     replace,   // a new file under a temporary name, put in place when whole
     in_place,  // a device or a pipe, written as it stands
-    refuse,    // a directory: errno is EISDIR
+    refuse,    // no name for a file: a directory (errno EISDIR), or on Windows a
+               // colon past the drive (errno EINVAL)
 };
 // Returns how the output `path` (resolved) is written. Through a symbolic
 // link to a plain file, `path` becomes the name of that file.
