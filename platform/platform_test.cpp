@@ -10,7 +10,6 @@
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
-#include <regex>
 #include <set>
 #include <string>
 
@@ -222,9 +221,9 @@ TEST(OutputFile, TakesItsNameOnlyWhenCommitted) {
     umask(mask);
 
     ASSERT_EQ(while_written.size(), 2u);
-    EXPECT_TRUE(std::regex_match(*while_written.begin(),
-                                 std::regex(R"(\.plot\.tf1\.weftconv-[A-Za-z0-9]{6})")))
-        << *while_written.begin();
+    const std::string temporary = *while_written.begin();  // before "plot.tf1"
+    EXPECT_TRUE(temporary.starts_with(".plot.tf1.weftconv-")) << temporary;
+    EXPECT_EQ(temporary.size(), std::string(".plot.tf1.weftconv-XXXXXX").size()) << temporary;
     EXPECT_EQ(names_in(workspace.dir), std::set<std::string>{"plot.tf1"});
     EXPECT_EQ(testing_support::read_file(name), "new bytes");
     struct stat info {};

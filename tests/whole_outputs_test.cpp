@@ -14,12 +14,13 @@
 #include <gtest/gtest.h>
 #include <signal.h>
 
+#include <algorithm>
+#include <cctype>
 #include <chrono>
 #include <filesystem>
 #include <iostream>
 #include <map>
 #include <optional>
-#include <regex>
 #include <set>
 #include <string>
 #include <thread>
@@ -60,16 +61,60 @@ std::string as_is(std::string bytes) {
     return bytes;
 }
 
-// Every page's title holds the time and date of the run: masked.
+bool is_digit(char c) {
+    return c >= '0' && c <= '9';
+}
+
+// True when `bytes` holds at `at` two digits, `separator`, two digits,
+// `separator` and two digits: a time or a date of a page title.
+bool clock_field_at(const std::string& bytes, std::size_t at, char separator) {
+    constexpr std::size_t kLength = 8;
+    if (at + kLength > bytes.size()) {
+        return false;
+    }
+    for (std::size_t i = 0; i < kLength; ++i) {
+        char c = bytes[at + i];
+        if (i % 3 == 2 ? c != separator : !is_digit(c)) {
+            return false;
+        }
+    }
+    return true;
+}
+
+// Every page's title holds the time (hh:mm:ss) and date (mm/dd/yy) of the
+// run: their digits are masked.
 std::string without_clocks(std::string page) {
-    static const std::regex kClock(R"(\d\d:\d\d:\d\d +\d\d/\d\d/\d\d)");
-    return std::regex_replace(page, kClock, "CLOCK");
+    for (std::size_t at = 0; at < page.size(); ++at) {
+        if (clock_field_at(page, at, ':') || clock_field_at(page, at, '/')) {
+            for (std::size_t i = at; i < at + 8; ++i) {
+                page[i] = is_digit(page[i]) ? '9' : page[i];
+            }
+        }
+    }
+    return page;
 }
 
 // A PDF's creation date is the moment of the run: its digits are masked.
 std::string without_creation_date(std::string pdf) {
-    static const std::regex kDate(R"(/CreationDate \(D:\d+)");
-    return std::regex_replace(pdf, kDate, "/CreationDate (D:");
+    const std::string key = "/CreationDate (D:";
+    for (std::size_t at = pdf.find(key); at != std::string::npos; at = pdf.find(key, at + 1)) {
+        for (std::size_t i = at + key.size(); i < pdf.size() && is_digit(pdf[i]); ++i) {
+            pdf[i] = '9';
+        }
+    }
+    return pdf;
+}
+
+// True when `file` is a temporary file of `program` for the output `name`:
+// ".NAME.PROGRAM-XXXXXX", the X letters or digits.
+bool is_temporary_of(const std::string& file, const std::string& name, const std::string& program) {
+    const std::string start = "." + name + "." + program + "-";
+    constexpr std::size_t kRandom = 6;
+    if (!file.starts_with(start) || file.size() != start.size() + kRandom) {
+        return false;
+    }
+    return std::all_of(file.begin() + static_cast<std::ptrdiff_t>(start.size()), file.end(),
+                       [](char c) { return std::isalnum(static_cast<unsigned char>(c)) != 0; });
 }
 
 constexpr int kBigFiles = 5;
@@ -206,11 +251,11 @@ std::optional<std::pair<Files, Clock::duration>> complete_run(const Job& job,
 // temporary files.
 void expect_whole_or_untouched(const Job& job, const Files& complete, const Files& left,
                                bool temporaries_allowed) {
-    const std::regex temporary(R"(\.(.+)\.)" + std::string(job.program_name) +
-                               R"(-[A-Za-z0-9]{6})");
     for (const auto& [name, bytes] : left) {
-        std::smatch parts;
-        if (std::regex_match(name, parts, temporary) && complete.count(parts[1]) != 0) {
+        bool temporary = std::any_of(complete.begin(), complete.end(), [&](const auto& output) {
+            return is_temporary_of(name, output.first, job.program_name);
+        });
+        if (temporary) {
             EXPECT_TRUE(temporaries_allowed) << "temporary file left: " << name;
             continue;
         }
