@@ -1,5 +1,6 @@
 #include "converter/conversion.h"
 
+#include "common/format.h"
 #include "common/names.h"
 #include "converter/messages.h"
 #include "converter/output_name.h"
@@ -23,6 +24,20 @@ HeaderVerdict judge_header(const RasterHeader& header, int count) {
         return HeaderVerdict::empty_size;
     }
     return HeaderVerdict::fine;
+}
+
+std::optional<std::string> header_refusal(const RasterHeader& header, int count) {
+    switch (judge_header(header, count)) {
+        case HeaderVerdict::not_raster:
+            return converter_text::kReasonNotRaster;
+        case HeaderVerdict::negative_size:
+            return format(converter_text::kReasonNegativeSize, header.width, header.height);
+        case HeaderVerdict::empty_size:
+            return format(converter_text::kReasonEmptySize, header.width, header.height);
+        case HeaderVerdict::fine:
+            break;
+    }
+    return std::nullopt;
 }
 
 std::string output_file_name(std::string_view output_path, std::string_view entry,

@@ -31,6 +31,10 @@ enum class HeaderVerdict {
 // fields of.
 HeaderVerdict judge_header(const RasterHeader& header, int count);
 
+// Returns the reason the batch form gives for refusing such a header (after
+// "PROGRAM: NAME: "), or nothing for a fine one.
+std::optional<std::string> header_refusal(const RasterHeader& header, int count);
+
 // Returns the name of the output file for the raster file `entry`:
 // `output_path` (settled: empty or ending in a separator), the entry's base
 // name and the extension of `format` for the picture's size.

@@ -10,14 +10,13 @@
 #include <vector>
 
 #include "pcl/symbol_set.h"
+#include "renderer/glyph_cache.h"
 
 namespace weft::render {
 
 namespace {
 
 constexpr double kPointsPerInch = 72.0;
-// The printer's font: 12 points, 50 dots at 300 dots per inch.
-constexpr double kFontSize = 50.0;
 constexpr int kBitsPerByte = 8;
 
 // Cairo keeps one-bit pixels in 32-bit words in the machine's byte order: on a
@@ -256,26 +255,58 @@ int pixels(int dots, int dots_per_inch) {
     return (dots * dots_per_inch + kDotsPerInch / 2) / kDotsPerInch;
 }
 
-cairo_status_t add_pdf_page(PdfDocument& document, const Page& page, cairo_font_face_t* font) {
-    const PaperGeometry& paper = geometry(page.paper);
+namespace {
+
+// Makes the document's surface with its first page, of `width` by `height`
+// points, or sizes its next page so.
+void size_next_page(PdfDocument& document, double width, double height) {
     if (document.surface == nullptr) {
-        document.surface = cairo_pdf_surface_create_for_stream(
-            write_to_stream, &document.output, paper.width_points, paper.height_points);
+        document.surface =
+            cairo_pdf_surface_create_for_stream(write_to_stream, &document.output, width, height);
         cairo_pdf_surface_set_metadata(document.surface, CAIRO_PDF_METADATA_TITLE,
                                        document.title.c_str());
         cairo_pdf_surface_set_metadata(document.surface, CAIRO_PDF_METADATA_CREATOR,
                                        "weftrender " WEFT_VERSION);
     }
-    cairo_pdf_surface_set_size(document.surface, paper.width_points, paper.height_points);
-    cairo_t* cr = cairo_create(document.surface);
-    cairo_scale(cr, kPointsPerInch / kDotsPerInch, kPointsPerInch / kDotsPerInch);
-    cairo_set_source_rgb(cr, 0, 0, 0);
-    draw_page(cr, page, font, Target::pdf);
+    cairo_pdf_surface_set_size(document.surface, width, height);
+}
+
+// Ends the page drawn on `cr` and returns the first failure, if any.
+cairo_status_t end_page(PdfDocument& document, cairo_t* cr) {
     cairo_show_page(cr);
     cairo_status_t status = cairo_status(cr);
     cairo_destroy(cr);
     ++document.pages;
     return status != CAIRO_STATUS_SUCCESS ? status : cairo_surface_status(document.surface);
+}
+
+}  // namespace
+
+cairo_status_t add_pdf_page(PdfDocument& document, const Page& page, cairo_font_face_t* font) {
+    const PaperGeometry& paper = geometry(page.paper);
+    size_next_page(document, paper.width_points, paper.height_points);
+    cairo_t* cr = cairo_create(document.surface);
+    cairo_scale(cr, kPointsPerInch / kDotsPerInch, kPointsPerInch / kDotsPerInch);
+    cairo_set_source_rgb(cr, 0, 0, 0);
+    draw_page(cr, page, font, Target::pdf);
+    return end_page(document, cr);
+}
+
+cairo_status_t add_pdf_picture(PdfDocument& document, const RasterImage& picture) {
+    const double points_per_dot = kPointsPerInch / picture.resolution;
+    size_next_page(document, picture.width * points_per_dot, picture.rows * points_per_dot);
+    cairo_t* cr = cairo_create(document.surface);
+    cairo_scale(cr, points_per_dot, points_per_dot);
+    cairo_set_source_rgb(cr, 0, 0, 0);
+    Mask mask = image_mask(picture, Target::png);
+    if (mask.surface != nullptr) {
+        cairo_pattern_t* pattern = cairo_pattern_create_for_surface(mask.surface);
+        cairo_pattern_set_filter(pattern, CAIRO_FILTER_NEAREST);
+        cairo_mask(cr, pattern);
+        cairo_pattern_destroy(pattern);
+        cairo_surface_destroy(mask.surface);
+    }
+    return end_page(document, cr);
 }
 
 cairo_status_t finish_pdf(PdfDocument& document) {
@@ -289,13 +320,10 @@ cairo_status_t finish_pdf(PdfDocument& document) {
     return status;
 }
 
-cairo_status_t write_png_page(OutputStream& output, const Page& page, int dots_per_inch,
-                              cairo_font_face_t* font) {
+cairo_surface_t* draw_png_sheet(const Page& page, int dots_per_inch, cairo_font_face_t* font) {
     const PaperGeometry& paper = geometry(page.paper);
     // An alpha-only surface is written as a grey PNG, alpha 255 white and 0
-    // black: so the sheet is painted opaque and the ink clears it. (A one-bit
-    // surface would be widened to eight bits on the way, which costs more
-    // than drawing on eight bits at once.)
+    // black: so the sheet is painted opaque and the ink clears it.
     cairo_surface_t* sheet = cairo_image_surface_create(
         CAIRO_FORMAT_A8, pixels(paper.width, dots_per_inch), pixels(paper.height, dots_per_inch));
     cairo_t* cr = cairo_create(sheet);
@@ -313,6 +341,17 @@ cairo_status_t write_png_page(OutputStream& output, const Page& page, int dots_p
     draw_page(cr, page, font, Target::png);
     cairo_status_t status = cairo_status(cr);
     cairo_destroy(cr);
+    if (status != CAIRO_STATUS_SUCCESS) {
+        cairo_surface_destroy(sheet);
+        return cairo_image_surface_create(CAIRO_FORMAT_INVALID, 0, 0);
+    }
+    return sheet;
+}
+
+cairo_status_t write_png_page(OutputStream& output, const Page& page, int dots_per_inch,
+                              cairo_font_face_t* font) {
+    cairo_surface_t* sheet = draw_png_sheet(page, dots_per_inch, font);
+    cairo_status_t status = cairo_surface_status(sheet);
     if (status == CAIRO_STATUS_SUCCESS) {
         status = cairo_surface_write_to_png_stream(sheet, write_to_stream, &output);
     }

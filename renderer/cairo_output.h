@@ -35,11 +35,21 @@ struct PdfDocument {
 // output.error_number).
 cairo_status_t add_pdf_page(PdfDocument& document, const Page& page, cairo_font_face_t* font);
 
+// Adds a page the size of `picture` at its own resolution, the picture
+// filling it: a raster file shown as what it is. Returns Cairo's status.
+cairo_status_t add_pdf_picture(PdfDocument& document, const RasterImage& picture);
+
 // Writes out the rest of the document and frees it; returns Cairo's status.
 cairo_status_t finish_pdf(PdfDocument& document);
 
-// Writes `page` as a PNG picture of `dots_per_inch` to `output`; returns
-// Cairo's status.
+// Returns `page` drawn whole on an alpha-only surface of `dots_per_inch`,
+// alpha 255 white and 0 black (an error surface when drawing failed): the
+// picture that the one-bit sheet (sheet.h) reproduces band by band, kept to
+// check it against.
+cairo_surface_t* draw_png_sheet(const Page& page, int dots_per_inch, cairo_font_face_t* font);
+
+// Writes `page` as a PNG picture of `dots_per_inch` to `output`, drawn by
+// draw_png_sheet; returns Cairo's status.
 cairo_status_t write_png_page(OutputStream& output, const Page& page, int dots_per_inch,
                               cairo_font_face_t* font);
 

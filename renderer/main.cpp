@@ -1,5 +1,6 @@
 // weftrender: shows PCL page files, such as the pages wefttile writes, as a
-// laser printer prints them: as PDF documents or PNG pictures of the sheets.
+// laser printer prints them, and raster files as the pictures they are: as
+// PDF documents or PNG pictures of the sheets.
 #include <cairo.h>
 
 #include <optional>
@@ -12,36 +13,22 @@
 #include "renderer/render_job.h"
 #include "renderer/render_options.h"
 
-namespace {
-
-namespace text = weft::render_text;
-
-// Returns what the command line asks for.
-weft::Request request_of(const weft::render::ParsedOptions& parsed) {
-    if (!parsed.error.empty()) {
-        return weft::Request::usage_error;
-    }
-    if (parsed.options.help) {
-        return weft::Request::help;
-    }
-    return parsed.options.version ? weft::Request::version : weft::Request::run;
-}
-
-}  // namespace
-
 int main(int argc, char** argv) {
+    namespace text = weft::render_text;
     weft::start_protocol();
-    weft::render::ParsedOptions parsed = weft::render::parse_options(argc, argv);
-    if (std::optional<int> status =
-            weft::answer_request(request_of(parsed), text::kProgram, text::kUsage, parsed.error)) {
+    weft::render::RenderOptions options = weft::render::parse_render_options(argc, argv);
+    if (std::optional<int> status = weft::answer_request(options.request, text::kProgram,
+                                                         text::kUsage, options.complaint)) {
         weft::end_run(*status);
     }
     cairo_font_face_t* font = weft::render::find_monospace_font();
+    weft::render::RenderRun run = weft::render::start_render_run(options, font);
     bool all_rendered = true;
-    for (const std::string& input : parsed.options.inputs) {
-        all_rendered = weft::render::render_file(input, parsed.options, font) && all_rendered;
+    for (const std::string& input : options.inputs) {
+        all_rendered = weft::render::render_file(run, input) && all_rendered;
         platform::poll_interrupt();
     }
+    all_rendered = weft::render::finish_render_run(run) && all_rendered;
     cairo_font_face_destroy(font);
     weft::end_run(all_rendered ? weft::kExitComplete : weft::kExitError);
 }

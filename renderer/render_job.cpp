@@ -1,19 +1,19 @@
 #include "renderer/render_job.h"
 
-#include <sys/stat.h>
-
 #include <cerrno>
-#include <cstdio>
 #include <cstring>
 
 #include "common/command_line.h"
 #include "common/format.h"
+#include "converter/conversion.h"
+#include "converter/row_copy.h"
 #include "pcl/interpreter.h"
+#include "pcl/raster_header.h"
 #include "pcl/reader.h"
-#include "platform/platform.h"
-#include "renderer/cairo_output.h"
 #include "renderer/messages.h"
 #include "renderer/output_names.h"
+#include "renderer/png_picture.h"
+#include "renderer/sheet.h"
 
 namespace weft::render {
 
@@ -25,109 +25,169 @@ void report(const std::string& name, const std::string& reason) {
     report_failure(text::kProgram, name, reason);
 }
 
-// The pages' way out: a PDF document, or one PNG file per page.
-struct Destination {
-    std::string input;  // the page file's name, as given
-    std::string name;   // the PDF, or the first PNG
-    OutputKind kind = OutputKind::pdf;
-    bool to_standard_output = false;
-    std::FILE* log = nullptr;   // where -v lines go; nullptr without -v
-    platform::OutputFile file;  // the PDF's, which takes its name once whole
-    PdfDocument pdf;
-    bool failed = false;
-};
+// Returns the system's text for the error number `error_number`.
+std::string system_reason(int error_number) {
+    errno = error_number;
+    return platform::error_text();
+}
 
-// Reports a failed write of `name`: the system's reason, or Cairo's.
-void report_write(const std::string& name, const OutputStream& stream, cairo_status_t status) {
-    if (stream.error_number != 0) {
-        report(name, std::strerror(stream.error_number));
+// Prints a -v line: on standard output, unless the PDF goes there.
+void tell(const RenderRun& run, const Destination& to, const std::string& line) {
+    if (!run.options.verbose) {
+        return;
+    }
+    if (to.name == kStandardOutput) {
+        platform::console_write_error(line);
     } else {
-        report(name, format(text::kDrawingFailed, cairo_status_to_string(status)));
+        platform::console_write(line);
     }
 }
 
-bool add_pdf(Destination& to, const Page& page, cairo_font_face_t* font) {
-    if (to.pdf.surface == nullptr) {
-        if (to.to_standard_output) {
-            to.file = platform::standard_output_file();
-        } else if (!platform::open_output(to.file, to.name, text::kProgram)) {
-            report(to.name, std::strerror(errno));
-            return false;
-        }
-        to.pdf.output.file = to.file.stream.file;
-        to.pdf.title = to.input;
+// True when the file `output` is the open input file.
+bool overwrites_input(const platform::Stream& input, const std::string& output) {
+    std::optional<platform::FileId> out = platform::file_id(output, true);
+    return out && out == platform::file_id(input);
+}
+
+// True when `name` begins with a raster file's whole head, tag and tail as
+// the converter expects them, whatever its name says; a page file may begin
+// with the same commands as the tag. Returns nothing, errno telling why,
+// when it cannot be opened.
+std::optional<bool> is_raster_file(const std::string& name) {
+    platform::Stream stream;
+    if (!platform::open_stream(stream, name, platform::OpenMode::read_binary)) {
+        return std::nullopt;
     }
-    cairo_status_t status = add_pdf_page(to.pdf, page, font);
+    RasterHeader header;
+    int count = read_full_header(stream, header);
+    platform::close_stream(stream);
+    return check_header(header, count);
+}
+
+// ---- PDF ----------------------------------------------------------------
+
+// Opens the PDF for its first page; reports and returns false when it
+// cannot be.
+bool open_pdf(Destination& to, const std::string& input) {
+    if (to.pdf.surface != nullptr || to.failed) {
+        return !to.failed;
+    }
+    if (to.name == kStandardOutput) {
+        to.stream = platform::standard_output();
+    } else if (!platform::open_stream(to.stream, to.name, platform::OpenMode::write_binary)) {
+        report(to.name, platform::error_text());
+        to.failed = true;
+        return false;
+    }
+    to.pdf.output.file = to.stream.file;
+    to.pdf.title = input;
+    return true;
+}
+
+// Reports a failed write of the PDF: the system's reason, or Cairo's.
+void report_pdf_failure(Destination& to, cairo_status_t status) {
+    if (to.pdf.output.error_number != 0) {
+        report(to.name, system_reason(to.pdf.output.error_number));
+    } else {
+        report(to.name, format(text::kDrawingFailed, cairo_status_to_string(status)));
+    }
+    to.failed = true;
+}
+
+bool added(Destination& to, cairo_status_t status) {
     if (status != CAIRO_STATUS_SUCCESS) {
-        report_write(to.name, to.pdf.output, status);
+        report_pdf_failure(to, status);
         return false;
     }
     return true;
 }
 
-// Writes out the PDF and puts it in place (or abandons it, when a page
-// could not be written); returns whether all of it was written.
-bool finish(Destination& to) {
-    if (to.pdf.output.file == nullptr) {
+// Writes out the PDF and closes it; returns whether all of it was written.
+bool finish_pdf_file(const RenderRun& run, Destination& to) {
+    if (to.pdf.surface == nullptr) {
         return !to.failed;
     }
     cairo_status_t status = finish_pdf(to.pdf);
-    bool closed = false;
-    if (to.failed || status != CAIRO_STATUS_SUCCESS) {
-        platform::abandon_output(to.file);
-    } else {
-        closed = platform::commit_output(to.file);
-    }
+    errno = 0;
+    bool closed = platform::close_stream(to.stream);
     if (!closed && to.pdf.output.error_number == 0) {
-        to.pdf.output.error_number = errno;
+        to.pdf.output.error_number = errno != 0 ? errno : EIO;
     }
     if (!to.failed && (status != CAIRO_STATUS_SUCCESS || !closed)) {
-        report_write(to.name, to.pdf.output, status);
-        return false;
+        report_pdf_failure(to, status);
     }
-    if (!to.failed && to.log != nullptr) {
-        std::fprintf(to.log, text::kWritten, to.input.c_str(), to.name.c_str(), to.pdf.pages,
-                     to.pdf.pages == 1 ? "" : "s");
+    if (!to.failed) {
+        for (const std::string& line : to.lines) {
+            tell(run, to, line);
+        }
     }
     return !to.failed;
 }
 
-bool write_png(Destination& to, const Page& page, int number, int dots_per_inch,
-               cairo_font_face_t* font) {
-    std::string name = png_page_name(to.name, number);
-    platform::OutputFile file;
-    if (!platform::open_output(file, name, text::kProgram)) {
-        report(name, std::strerror(errno));
+// ---- PNG ----------------------------------------------------------------
+
+// Where one PNG picture goes: the next name of the destination.
+struct PngFile {
+    std::string name;
+    platform::Stream stream;
+    PngPicture picture;
+};
+
+// Opens the next PNG file of `to`; reports and returns false when it cannot
+// be, or when it would overwrite the open `input`.
+bool open_png(Destination& to, const platform::Stream& input, const std::string& input_name,
+              PngFile& file) {
+    file.name = png_page_name(to.name, to.pictures + 1);
+    if (overwrites_input(input, file.name)) {
+        report(input_name, text::kOutputIsInput);
         return false;
     }
-    OutputStream stream;
-    stream.file = file.stream.file;
-    cairo_status_t status = write_png_page(stream, page, dots_per_inch, font);
-    bool closed = false;
-    if (status != CAIRO_STATUS_SUCCESS) {
-        platform::abandon_output(file);
-    } else {
-        closed = platform::commit_output(file);
-    }
-    if (!closed && stream.error_number == 0) {
-        stream.error_number = errno;
-    }
-    if (status != CAIRO_STATUS_SUCCESS || !closed) {
-        report_write(name, stream, status);
+    if (!platform::open_stream(file.stream, file.name, platform::OpenMode::write_binary)) {
+        report(file.name, platform::error_text());
         return false;
     }
-    if (to.log != nullptr) {
-        std::fprintf(to.log, text::kWrittenPage, to.input.c_str(), name.c_str(), number);
+    ++to.pictures;
+    return true;
+}
+
+// Ends and closes the PNG file; reports and returns false when it is not
+// whole.
+bool close_png(PngFile& file, bool drawn) {
+    bool ended = end_png_picture(file.picture) && drawn;
+    bool write_failed = platform::stream_error(file.stream);
+    errno = 0;
+    bool closed = platform::close_stream(file.stream);
+    if (write_failed || !closed) {
+        report(file.name, errno != 0 ? platform::error_text() : std::strerror(EIO));
+        return false;
+    }
+    if (!ended) {
+        report(file.name, format(text::kDrawingFailed, "the picture could not be encoded"));
+        return false;
     }
     return true;
 }
 
-// True when writing `output` would overwrite the open page file.
-bool overwrites_input(const platform::Stream& input, const std::string& output) {
-    struct stat in {};
-    struct stat out {};
-    return fstat(fileno(input.file), &in) == 0 && stat(output.c_str(), &out) == 0 &&
-           in.st_dev == out.st_dev && in.st_ino == out.st_ino;
+// ---- Page files ---------------------------------------------------------
+
+bool write_sheet_png(RenderRun& run, Destination& to, const platform::Stream& input,
+                     const std::string& input_name, const Page& page, int number) {
+    PngFile file;
+    if (!open_png(to, input, input_name, file)) {
+        return false;
+    }
+    const SheetSize size = sheet_size(page.paper, run.glyphs.dots_per_inch);
+    bool drawn = begin_png_picture(file.picture, file.stream, size.width, size.height,
+                                   run.glyphs.dots_per_inch, run.options.size) &&
+                 draw_sheet(page, run.glyphs, [&](const std::uint8_t* rows, int count) {
+                     platform::poll_interrupt();
+                     return png_picture_rows(file.picture, rows, count, size.stride);
+                 });
+    if (!close_png(file, drawn)) {
+        return false;
+    }
+    tell(run, to, format(text::kWrittenPage, input_name.c_str(), file.name.c_str(), number));
+    return true;
 }
 
 void report_summary(const std::string& input, const InterpretSummary& summary) {
@@ -140,28 +200,43 @@ void report_summary(const std::string& input, const InterpretSummary& summary) {
     }
 }
 
-}  // namespace
+// What became of one file's pages.
+struct Rendered {
+    int pages = 0;        // pages the file holds (up to the last one asked for)
+    int written = 0;      // pages written
+    bool failed = false;  // reported
+};
 
-bool render_file(const std::string& input, const RenderOptions& options, cairo_font_face_t* font) {
-    platform::Stream stream;
-    if (!platform::open_stream(stream, input, platform::OpenMode::read_binary)) {
-        report(input, std::strerror(errno));
+// Returns whether a page file's reading ended well: reports a failed read,
+// too many pages, or no page where there should be one.
+bool report_page_file(const std::string& input, const InterpretSummary& summary,
+                      int read_error, const Rendered& rendered) {
+    report_summary(input, summary);
+    if (read_error != 0) {
+        report(input, system_reason(read_error));
         return false;
     }
-    Destination to;
-    to.input = input;
-    to.name = options.output.value_or(default_output(input));
-    to.kind = options.output ? options.output_kind : OutputKind::pdf;
-    to.to_standard_output = to.name == kStandardOutput;
-    if (options.verbose) {
-        to.log = to.to_standard_output ? stderr : stdout;
-    }
-    if (!to.to_standard_output && overwrites_input(stream, to.name)) {
-        report(input, text::kOutputIsInput);
-        platform::close_stream(stream);
+    if (summary.too_many_pages) {
+        report(input, text::kTooManyPages);
         return false;
     }
+    if (rendered.failed) {
+        return false;
+    }
+    if (summary.pages == 0) {
+        report(input, text::kNoPage);
+        return false;
+    }
+    if (rendered.written == 0) {
+        report(input, format(text::kNoPagePicked, summary.pages));
+        return false;
+    }
+    return true;
+}
 
+// Renders the page file `input`, open as `stream`, into `to`.
+Rendered render_page_file(RenderRun& run, Destination& to, platform::Stream& stream,
+                          const std::string& input) {
     int read_error = 0;
     PclReader reader = make_reader([&](char* buffer, std::size_t size) {
         std::size_t got = platform::read_block(stream, buffer, size);
@@ -170,34 +245,170 @@ bool render_file(const std::string& input, const RenderOptions& options, cairo_f
         }
         return got;
     });
-    int pages = 0;
+    const int last = last_picked(run.options.pages);
+    Rendered rendered;
     PageSink sink = [&](const Page& page) {
         platform::poll_interrupt();
-        ++pages;
-        bool written = to.kind == OutputKind::pdf
-                           ? add_pdf(to, page, font)
-                           : write_png(to, page, pages, options.resolution, font);
-        to.failed = to.failed || !written;
-        return written;
+        const int number = ++rendered.pages;
+        if (picks(run.options.pages, number)) {
+            bool done = to.kind == OutputKind::pdf
+                            ? open_pdf(to, input) &&
+                                  added(to, add_pdf_page(to.pdf, page, run.font))
+                            : write_sheet_png(run, to, stream, input, page, number);
+            if (!done) {
+                rendered.failed = true;
+                return false;
+            }
+            ++rendered.written;
+        }
+        // No need to read past the last page asked for.
+        return last == 0 || number < last;
     };
-    InterpretSummary summary = interpret(reader, options.paper, sink);
-    platform::close_stream(stream);
-    report_summary(input, summary);
-
-    bool rendered = to.kind == OutputKind::pdf ? finish(to) : !to.failed;
-    if (read_error != 0) {
-        report(input, std::strerror(read_error));
-        return false;
-    }
-    if (summary.too_many_pages) {
-        report(input, text::kTooManyPages);
-        return false;
-    }
-    if (rendered && summary.pages == 0) {
-        report(input, text::kNoPage);
-        return false;
+    InterpretSummary summary = interpret(reader, run.options.paper, sink);
+    if (!report_page_file(input, summary, read_error, rendered)) {
+        rendered.failed = true;
     }
     return rendered;
+}
+
+// ---- Raster files -------------------------------------------------------
+
+// Reads the picture of the open raster file whole, as one raster image at
+// the page's corner. Returns false when a read failed.
+bool read_picture(platform::Stream& stream, const RasterHeader& header, RasterImage& picture) {
+    picture.resolution = header.resolution;
+    picture.width = header.width;
+    picture.stride = (header.width + 7) / 8;
+    picture.rows = 0;
+    picture.bits.reserve(static_cast<std::size_t>(picture.stride) * header.height);
+    CopyResult copied = copy_rows(stream, header.width, header.height, false,
+                                  [&](const std::uint8_t* rows, std::size_t count) {
+                                      picture.bits.insert(picture.bits.end(), rows,
+                                                          rows + count * picture.stride);
+                                      picture.rows += static_cast<int>(count);
+                                      return true;
+                                  });
+    return copied == CopyResult::done;
+}
+
+bool write_picture_png(RenderRun& run, Destination& to, platform::Stream& stream,
+                       const std::string& input, const RasterHeader& header) {
+    PngFile file;
+    if (!open_png(to, stream, input, file)) {
+        return false;
+    }
+    const int stride = (header.width + 7) / 8;
+    bool drawn = begin_png_picture(file.picture, file.stream, header.width, header.height,
+                                   header.resolution, run.options.size);
+    CopyResult copied = copy_rows(stream, header.width, header.height, false,
+                                  [&](const std::uint8_t* rows, std::size_t count) {
+                                      return drawn && png_picture_rows(file.picture, rows,
+                                                                       static_cast<int>(count),
+                                                                       stride);
+                                  });
+    if (copied == CopyResult::read_failed) {
+        std::string reason = platform::error_text();
+        close_png(file, false);
+        report(input, reason);
+        return false;
+    }
+    if (!close_png(file, drawn && copied == CopyResult::done)) {
+        return false;
+    }
+    tell(run, to, format(text::kWrittenPage, input.c_str(), file.name.c_str(), 1));
+    return true;
+}
+
+// Renders the raster file `input`, open as `stream`, as one page the size of
+// its picture, into `to`.
+Rendered render_raster_file(RenderRun& run, Destination& to, platform::Stream& stream,
+                            const std::string& input) {
+    Rendered rendered;
+    RasterHeader header;
+    int count = read_full_header(stream, header);
+    if (std::optional<std::string> refusal = header_refusal(header, count)) {
+        report(input, *refusal);
+        rendered.failed = true;
+        return rendered;
+    }
+    rendered.pages = 1;
+    if (!picks(run.options.pages, 1)) {
+        report(input, format(text::kNoPagePicked, 1));
+        rendered.failed = true;
+        return rendered;
+    }
+    bool done = false;
+    if (to.kind == OutputKind::png) {
+        done = write_picture_png(run, to, stream, input, header);
+    } else {
+        RasterImage picture;
+        if (!read_picture(stream, header, picture)) {
+            report(input, platform::error_text());
+        } else {
+            done = open_pdf(to, input) && added(to, add_pdf_picture(to.pdf, picture));
+        }
+    }
+    rendered.written = done ? 1 : 0;
+    rendered.failed = !done;
+    return rendered;
+}
+
+// Renders the open `input` into `to`: a page file, or a raster file when
+// `raster`.
+Rendered render_into(RenderRun& run, Destination& to, platform::Stream& stream,
+                     const std::string& input, bool raster) {
+    if (to.kind == OutputKind::pdf && to.name != kStandardOutput &&
+        overwrites_input(stream, to.name)) {
+        report(input, text::kOutputIsInput);
+        Rendered refused;
+        refused.failed = true;
+        return refused;
+    }
+    return raster ? render_raster_file(run, to, stream, input)
+                  : render_page_file(run, to, stream, input);
+}
+
+}  // namespace
+
+RenderRun start_render_run(const RenderOptions& options, cairo_font_face_t* font) {
+    RenderRun run{options, font, make_glyph_cache(font, options.resolution), std::nullopt};
+    if (options.output) {
+        run.shared.emplace();
+        run.shared->name = *options.output;
+        run.shared->kind = options.output_kind;
+    }
+    return run;
+}
+
+bool render_file(RenderRun& run, const std::string& input) {
+    if (run.shared && run.shared->failed) {
+        return false;  // the output has failed, and said so
+    }
+    std::optional<bool> raster = is_raster_file(input);
+    platform::Stream stream;
+    if (!raster || !platform::open_stream(stream, input, platform::OpenMode::read_binary)) {
+        report(input, platform::error_text());
+        return false;
+    }
+    Destination own;
+    if (!run.shared) {
+        own.name = default_output(input);
+    }
+    Destination& to = run.shared ? *run.shared : own;
+    int pdf_pages = to.pdf.pages;
+    Rendered rendered = render_into(run, to, stream, input, *raster);
+    platform::close_stream(stream);
+    if (to.kind == OutputKind::pdf && to.pdf.pages > pdf_pages) {
+        const int pages = to.pdf.pages - pdf_pages;
+        to.lines.push_back(format(text::kWritten, input.c_str(), to.name.c_str(), pages,
+                                  pages == 1 ? "" : "s"));
+    }
+    bool finished = run.shared || finish_pdf_file(run, own);
+    return !rendered.failed && finished;
+}
+
+bool finish_render_run(RenderRun& run) {
+    return !run.shared || run.shared->kind != OutputKind::pdf || finish_pdf_file(run, *run.shared);
 }
 
 }  // namespace weft::render

@@ -1,19 +1,48 @@
-// One page file's job: read it, carry out its commands and write its pages
-// where the options say, reporting on the way.
+// The run's job: read each file, page file or raster file, and write its
+// pages where the options say, reporting on the way.
 #pragma once
 
 #include <cairo.h>
 
+#include <optional>
 #include <string>
+#include <vector>
 
+#include "platform/platform.h"
+#include "renderer/cairo_output.h"
+#include "renderer/glyph_cache.h"
 #include "renderer/render_options.h"
 
 namespace weft::render {
 
-// Renders the page file `input` as `options` ask, its text in `font`.
-// Reports trouble on standard error as "weftrender: NAME: REASON" (and how
-// many commands were skipped), and with -v each file written. Returns
-// whether the file was rendered whole.
-bool render_file(const std::string& input, const RenderOptions& options, cairo_font_face_t* font);
+// Where pages go: one PDF document, or one PNG picture a page, numbered in
+// the order written.
+struct Destination {
+    std::string name;  // the PDF, or the first PNG; "-" for standard output
+    OutputKind kind = OutputKind::pdf;
+    platform::Stream stream;  // the PDF, once its first page is drawn
+    PdfDocument pdf;
+    int pictures = 0;                // PNG files written
+    bool failed = false;             // a write failed and was reported: nothing more goes there
+    std::vector<std::string> lines;  // -v lines of the PDF, told once it is whole
+};
+
+struct RenderRun {
+    const RenderOptions& options;
+    cairo_font_face_t* font;           // text's font, not owned
+    GlyphCache glyphs;                 // at the PNG resolution
+    std::optional<Destination> shared;  // every file's pages, with -o
+};
+
+// Returns a run of `options`, its text printed in `font`.
+RenderRun start_render_run(const RenderOptions& options, cairo_font_face_t* font);
+
+// Renders the file `input`. Reports trouble on standard error as
+// "weftrender: NAME: REASON" (and how many commands were skipped), and with
+// -v each file written. Returns whether the file was rendered whole.
+bool render_file(RenderRun& run, const std::string& input);
+
+// Ends the output that -o named; returns whether all of it was written.
+bool finish_render_run(RenderRun& run);
 
 }  // namespace weft::render

@@ -2,10 +2,6 @@
 
 #include <getopt.h>
 
-#include <cstdio>
-#include <cstring>
-
-#include "common/command_line.h"
 #include "common/format.h"
 #include "renderer/messages.h"
 
@@ -19,103 +15,131 @@ namespace text = render_text;
 constexpr int kPaperOption = 256;
 
 constexpr const char* kShortOptions =
-    "+:ho:r:vV";  // + stops at the first operand; : reports a missing value
+    "+:ho:p:r:s:vV";  // + stops at the first operand; : reports a missing value
 constexpr option kLongOptions[] = {
     {"help", no_argument, nullptr, 'h'},
     {"output", required_argument, nullptr, 'o'},
+    {"pages", required_argument, nullptr, 'p'},
     {"paper", required_argument, nullptr, kPaperOption},
     {"resolution", required_argument, nullptr, 'r'},
+    {"size", required_argument, nullptr, 's'},
     {"verbose", no_argument, nullptr, 'v'},
     {"version", no_argument, nullptr, 'V'},
     {nullptr, 0, nullptr, 0},
 };
 
-// Returns the resolution `text` names, or nothing unless it is a whole
-// number in range.
-std::optional<int> parse_resolution(const std::string& text) {
-    if (text.empty() || text.size() > 4 ||
+// Returns the whole number `text` writes when it lies from `least` to
+// `most`, or nothing.
+std::optional<int> number_in(const std::string& text, int least, int most) {
+    if (text.empty() || text.size() > 5 ||
         text.find_first_not_of("0123456789") != std::string::npos) {
         return std::nullopt;
     }
     int value = std::stoi(text);
-    if (value < kMinResolution || value > kMaxResolution) {
+    if (value < least || value > most) {
         return std::nullopt;
     }
     return value;
 }
 
-// Checks the operands against -o.
+// Returns the complaint about the operands and the options that go with
+// them, or an empty text.
 std::string check_operands(RenderOptions& options) {
     if (options.inputs.empty()) {
         return text::kNoOperand;
     }
     if (options.output) {
-        if (options.inputs.size() > 1) {
-            return format(text::kOutputForMany, static_cast<int>(options.inputs.size()));
-        }
         std::optional<OutputKind> kind = output_kind(*options.output);
         if (!kind) {
             return format(text::kBadOutputKind, options.output->c_str());
         }
         options.output_kind = *kind;
     }
+    if (options.size != 0 && options.output_kind != OutputKind::png) {
+        return text::kSizeNeedsPng;
+    }
+    return "";
+}
+
+// Takes the option `c` with its `value`; returns the complaint when it
+// cannot be used, else an empty text.
+std::string take_option(RenderOptions& options, int c, const std::string& value) {
+    switch (c) {
+        case 'v':
+            options.verbose = true;
+            break;
+        case 'o':
+            options.output = value;
+            break;
+        case 'r':
+            if (auto resolution = number_in(value, kMinResolution, kMaxResolution)) {
+                options.resolution = *resolution;
+            } else {
+                return format(text::kBadResolution, value.c_str());
+            }
+            break;
+        case 'p':
+            if (auto pages = parse_page_list(value)) {
+                options.pages = *pages;
+            } else {
+                return format(text::kBadPages, value.c_str());
+            }
+            break;
+        case 's':
+            if (auto size = number_in(value, 1, kMaxSize)) {
+                options.size = *size;
+            } else {
+                return format(text::kBadSize, value.c_str());
+            }
+            break;
+        case kPaperOption:
+            if (value == "letter" || value == "a4") {
+                options.paper = value == "a4" ? PaperSize::a4 : PaperSize::letter;
+            } else {
+                return format(text::kBadPaper, value.c_str());
+            }
+            break;
+    }
     return "";
 }
 
 }  // namespace
 
-ParsedOptions parse_options(int argc, char** argv) {
-    ParsedOptions parsed;
-    RenderOptions& options = parsed.options;
-    optind = 0;  // start afresh (glibc), so a second call parses anew
+RenderOptions parse_render_options(int argc, char** argv) {
+    RenderOptions options;
+    optind = 0;  // GNU: start afresh
     opterr = 0;  // the complaints are ours
-    for (;;) {
-        int long_index = -1;
-        int c = getopt_long(argc, argv, kShortOptions, kLongOptions, &long_index);
-        if (c == -1) {
-            break;
-        }
-        std::string value = optarg != nullptr ? optarg : "";
+    for (int c; (c = getopt_long(argc, argv, kShortOptions, kLongOptions, nullptr)) != -1;) {
         switch (c) {
             case 'h':
-                options.help = true;
-                break;
+                options.request = Request::help;
+                return options;
             case 'V':
-                options.version = true;
-                break;
+                options.request = Request::version;
+                return options;
             case 'v':
-                options.verbose = true;
-                break;
             case 'o':
-                options.output = value;
-                break;
             case 'r':
-                if (auto resolution = parse_resolution(value)) {
-                    options.resolution = *resolution;
-                } else {
-                    parsed.error = format(text::kBadResolution, value.c_str());
-                    return parsed;
-                }
-                break;
+            case 'p':
+            case 's':
             case kPaperOption:
-                if (value == "letter" || value == "a4") {
-                    options.paper = value == "a4" ? PaperSize::a4 : PaperSize::letter;
-                } else {
-                    parsed.error = format(text::kBadPaper, value.c_str());
-                    return parsed;
-                }
+                options.complaint = take_option(options, c, optarg != nullptr ? optarg : "");
                 break;
             default:
-                parsed.error = option_complaint(c, argv);
-                return parsed;
+                options.complaint = option_complaint(c, argv);
+                break;
+        }
+        if (!options.complaint.empty()) {
+            options.request = Request::usage_error;
+            return options;
         }
     }
-    if (options.help || options.version) {
-        return parsed;
-    }
     options.inputs.assign(argv + optind, argv + argc);
-    parsed.error = check_operands(options);
-    return parsed;
+    options.complaint = check_operands(options);
+    if (!options.complaint.empty()) {
+        options.request = Request::usage_error;
+    }
+    return options;
 }
 
 }  // namespace weft::render

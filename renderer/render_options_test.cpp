@@ -8,14 +8,14 @@
 namespace weft::render {
 namespace {
 
-ParsedOptions parse(std::vector<std::string> arguments) {
+RenderOptions parse(std::vector<std::string> arguments) {
     arguments.insert(arguments.begin(), "weftrender");
     std::vector<char*> argv;
     for (std::string& argument : arguments) {
         argv.push_back(argument.data());
     }
     argv.push_back(nullptr);
-    return parse_options(static_cast<int>(arguments.size()), argv.data());
+    return parse_render_options(static_cast<int>(arguments.size()), argv.data());
 }
 
 TEST(RenderOptions, TakesEachOptionAndComplainsAboutWrongOnes) {
@@ -71,7 +71,7 @@ TEST(RenderOptions, TakesEachOptionAndComplainsAboutWrongOnes) {
         // Operands.
         {.arguments = {}, .error = "no page file named"},
         {.arguments = {"-v"}, .error = "no page file named"},
-        {.arguments = {"-o", "s.pdf", "A", "B"}, .error = "-o takes one page file, not 2"},
+        {.arguments = {"-o", "s.pdf", "A", "B"}, .output = "s.pdf", .inputs = {"A", "B"}},
         {.arguments = {"-o", "s.tiff", "P.HPC"},
          .error = "output 's.tiff' does not end in .pdf or .png"},
         {.arguments = {"-o", "pdf", "P.HPC"}, .error = "output 'pdf' does not end in .pdf or .png"},
@@ -81,25 +81,69 @@ TEST(RenderOptions, TakesEachOptionAndComplainsAboutWrongOnes) {
         for (const std::string& argument : c.arguments) {
             shown += argument + " ";
         }
-        ParsedOptions parsed = parse(c.arguments);
-        EXPECT_EQ(parsed.error, c.error) << shown;
+        RenderOptions options = parse(c.arguments);
+        EXPECT_EQ(options.complaint, c.error) << shown;
+        EXPECT_EQ(options.request, c.error.empty() ? Request::run : Request::usage_error) << shown;
         if (!c.error.empty()) {
             continue;
         }
-        EXPECT_EQ(parsed.options.resolution, c.resolution) << shown;
-        EXPECT_EQ(parsed.options.paper, c.paper) << shown;
-        EXPECT_EQ(parsed.options.verbose, c.verbose) << shown;
-        EXPECT_EQ(parsed.options.output.value_or(""), c.output) << shown;
-        EXPECT_EQ(parsed.options.output_kind, c.kind) << shown;
-        EXPECT_EQ(parsed.options.inputs, c.inputs) << shown;
+        EXPECT_EQ(options.resolution, c.resolution) << shown;
+        EXPECT_EQ(options.paper, c.paper) << shown;
+        EXPECT_EQ(options.verbose, c.verbose) << shown;
+        EXPECT_EQ(options.output.value_or(""), c.output) << shown;
+        EXPECT_EQ(options.output_kind, c.kind) << shown;
+        EXPECT_EQ(options.inputs, c.inputs) << shown;
     }
 }
 
 TEST(RenderOptions, HelpAndVersionNeedNoOperand) {
-    EXPECT_TRUE(parse({"--help"}).options.help);
-    EXPECT_EQ(parse({"-h"}).error, "");
-    EXPECT_TRUE(parse({"-V"}).options.version);
-    EXPECT_EQ(parse({"--version"}).error, "");
+    EXPECT_EQ(parse({"--help"}).request, Request::help);
+    EXPECT_EQ(parse({"-h"}).complaint, "");
+    EXPECT_EQ(parse({"-V"}).request, Request::version);
+    EXPECT_EQ(parse({"--version"}).complaint, "");
+}
+
+TEST(RenderOptions, PagesAndSize) {
+    const struct {
+        std::vector<std::string> arguments;
+        std::string error = "";  // empty: accepted
+        int last_page = 0;       // the last page picked; 0 for all
+        int size = 0;
+    } cases[] = {
+        // Pages, short and long; a list is checked by parse_page_list.
+        {.arguments = {"-p", "1", "P.HPC"}, .last_page = 1},
+        {.arguments = {"--pages=2-4,7", "P.HPC"}, .last_page = 7},
+        {.arguments = {"-p", "0", "P.HPC"},
+         .error = "pages '0' are not a list of pages from 1 to 10000 such as 1, 2-4 or 1,3"},
+        {.arguments = {"--pages=3-1", "P.HPC"},
+         .error = "pages '3-1' are not a list of pages from 1 to 10000 such as 1, 2-4 or 1,3"},
+        // Size: PNG pictures only, from 1 to 10000 pixels.
+        {.arguments = {"-s", "256", "-o", "t.png", "P.HPC"}, .size = 256},
+        {.arguments = {"--size=1", "-o", "t.PNG", "P.HPC"}, .size = 1},
+        {.arguments = {"-s", "0", "-o", "t.png", "P.HPC"},
+         .error = "size '0' is not a whole number from 1 to 10000"},
+        {.arguments = {"-s", "10001", "-o", "t.png", "P.HPC"},
+         .error = "size '10001' is not a whole number from 1 to 10000"},
+        {.arguments = {"-s", "2x2", "-o", "t.png", "P.HPC"},
+         .error = "size '2x2' is not a whole number from 1 to 10000"},
+        {.arguments = {"-s", "256", "P.HPC"},
+         .error = "--size makes PNG pictures: give -o NAME.png"},
+        {.arguments = {"-s", "256", "-o", "t.pdf", "P.HPC"},
+         .error = "--size makes PNG pictures: give -o NAME.png"},
+        {.arguments = {"-p"}, .error = "option '-p' needs a value"},
+    };
+    for (const auto& c : cases) {
+        std::string shown;
+        for (const std::string& argument : c.arguments) {
+            shown += argument + " ";
+        }
+        RenderOptions options = parse(c.arguments);
+        EXPECT_EQ(options.complaint, c.error) << shown;
+        if (c.error.empty()) {
+            EXPECT_EQ(last_picked(options.pages), c.last_page) << shown;
+            EXPECT_EQ(options.size, c.size) << shown;
+        }
+    }
 }
 
 }  // namespace

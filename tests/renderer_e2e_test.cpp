@@ -391,11 +391,11 @@ TEST(RendererEndToEnd, CommandLineAndMessages) {
          2,
          "",
          "weftrender: paper 'b5' is neither letter nor a4\n" + kHint},
-        {"-o with two operands",
-         {"-o", "x.pdf", "A.HPC", "B.HPC"},
-         2,
-         "",
-         "weftrender: -o takes one page file, not 2\n" + kHint},
+        {"-o with two files: one document of their pages",
+         {"-v", "-o", "x.pdf", "A.HPC", "B.HPC"},
+         0,
+         "A.HPC -> x.pdf (1 page)\nB.HPC -> x.pdf (2 pages)\n",
+         ""},
         {"-o of another kind",
          {"-o", "x.jpg", "A.HPC"},
          2,
@@ -449,7 +449,7 @@ TEST(RendererEndToEnd, CommandLineAndMessages) {
     }
     Workspace space;
     ProgramRun help = render(space, {"-h"});
-    EXPECT_NE(help.out.find("Usage: weftrender [OPTION]... PAGEFILE..."), std::string::npos);
+    EXPECT_NE(help.out.find("Usage: weftrender [OPTION]... FILE..."), std::string::npos);
     EXPECT_NE(help.out.find("Examples:"), std::string::npos);
 }
 
