@@ -242,6 +242,9 @@ void draw_page(cairo_t* cr, const Page& page, cairo_font_face_t* font, Target ta
     for (const RasterImage& image : page.images) {
         draw_image(cr, image, target);
     }
+    if (page.texts.empty()) {
+        return;
+    }
     cairo_set_font_face(cr, font);
     cairo_set_font_size(cr, kFontSize);
     for (const TextRun& run : page.texts) {

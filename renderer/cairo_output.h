@@ -30,7 +30,8 @@ struct PdfDocument {
     int pages = 0;
 };
 
-// Adds `page` to the document, printing its text in `font`; returns Cairo's
+// Adds `page` to the document, printing its text in `font` (which a page
+// without text does not need); returns Cairo's
 // status (a failed write shows as CAIRO_STATUS_WRITE_ERROR, and in
 // output.error_number).
 cairo_status_t add_pdf_page(PdfDocument& document, const Page& page, cairo_font_face_t* font);

@@ -5,6 +5,7 @@
 
 #include "pcl/paper.h"
 #include "pcl/symbol_set.h"
+#include "renderer/monospace_font.h"
 
 namespace weft::render {
 
@@ -78,11 +79,12 @@ Glyph trimmed(cairo_surface_t* surface, int origin_x, int origin_y) {
 
 // Renders the character `byte` prints, all of its glyphs at its origin as
 // the whole-page drawing places them.
-Glyph render(const GlyphCache& cache, unsigned char byte) {
+Glyph render(GlyphCache& cache, unsigned char byte) {
     std::string utf8 = utf8_of(byte);
     if (utf8.empty() || utf8[0] == '\0') {
         return Glyph{};
     }
+    glyph_font(cache);
     // The font as the page's drawing scales it, to learn the glyphs and
     // their extents in output dots.
     cairo_surface_t* probe = cairo_image_surface_create(CAIRO_FORMAT_A8, 1, 1);
@@ -147,6 +149,22 @@ GlyphCache make_glyph_cache(cairo_font_face_t* font, int dots_per_inch) {
     cache.font = font;
     cache.dots_per_inch = dots_per_inch;
     return cache;
+}
+
+cairo_font_face_t* glyph_font(GlyphCache& cache) {
+    if (cache.font == nullptr) {
+        cache.font = find_monospace_font();
+        cache.font_found = true;
+    }
+    return cache.font;
+}
+
+void release_glyph_font(GlyphCache& cache) {
+    if (cache.font_found) {
+        cairo_font_face_destroy(cache.font);
+    }
+    cache.font = nullptr;
+    cache.font_found = false;
 }
 
 const Glyph& glyph_of(GlyphCache& cache, unsigned char byte) {

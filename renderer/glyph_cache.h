@@ -32,13 +32,22 @@ struct Glyph {
 };
 
 struct GlyphCache {
-    cairo_font_face_t* font = nullptr;
+    cairo_font_face_t* font = nullptr;  // looked up on first use when not given
+    bool font_found = false;            // looked up here, and so owned
     int dots_per_inch = 0;
     std::array<std::unique_ptr<Glyph>, 256> glyphs;  // by byte; empty until printed
 };
 
-// Returns a cache for text in `font` (not owned) at `dots_per_inch`.
+// Returns a cache for text in `font` (not owned) at `dots_per_inch`; with no
+// font, the printer's is looked up when first needed, so that a run that
+// prints no text never reads the system's font configuration.
 GlyphCache make_glyph_cache(cairo_font_face_t* font, int dots_per_inch);
+
+// Returns the cache's font, looking it up if need be.
+cairo_font_face_t* glyph_font(GlyphCache& cache);
+
+// Lets go of the font the cache looked up.
+void release_glyph_font(GlyphCache& cache);
 
 // Returns the picture of the character `byte` prints (in the printer's
 // symbol set), rendering it on its first use.

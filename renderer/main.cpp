@@ -1,15 +1,12 @@
 // weftrender: shows PCL page files, such as the pages wefttile writes, as a
 // laser printer prints them, and raster files as the pictures they are: as
 // PDF documents or PNG pictures of the sheets.
-#include <cairo.h>
-
 #include <optional>
 
 #include "common/break_guard.h"
 #include "common/command_line.h"
 #include "platform/platform.h"
 #include "renderer/messages.h"
-#include "renderer/monospace_font.h"
 #include "renderer/render_job.h"
 #include "renderer/render_options.h"
 
@@ -21,14 +18,12 @@ int main(int argc, char** argv) {
                                                          text::kUsage, options.complaint)) {
         weft::end_run(*status);
     }
-    cairo_font_face_t* font = weft::render::find_monospace_font();
-    weft::render::RenderRun run = weft::render::start_render_run(options, font);
+    weft::render::RenderRun run = weft::render::start_render_run(options);
     bool all_rendered = true;
     for (const std::string& input : options.inputs) {
         all_rendered = weft::render::render_file(run, input) && all_rendered;
         platform::poll_interrupt();
     }
     all_rendered = weft::render::finish_render_run(run) && all_rendered;
-    cairo_font_face_destroy(font);
     weft::end_run(all_rendered ? weft::kExitComplete : weft::kExitError);
 }

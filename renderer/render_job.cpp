@@ -66,6 +66,12 @@ std::optional<bool> is_raster_file(const std::string& name) {
 
 // ---- PDF ----------------------------------------------------------------
 
+// Returns the font of the page's text; a page without text needs none (and
+// a run without text never reads the system's font configuration).
+cairo_font_face_t* text_font(RenderRun& run, const Page& page) {
+    return page.texts.empty() ? nullptr : glyph_font(run.glyphs);
+}
+
 // Opens the PDF for its first page; reports and returns false when it
 // cannot be.
 bool open_pdf(Destination& to, const std::string& input) {
@@ -253,7 +259,7 @@ Rendered render_page_file(RenderRun& run, Destination& to, platform::Stream& str
         if (picks(run.options.pages, number)) {
             bool done = to.kind == OutputKind::pdf
                             ? open_pdf(to, input) &&
-                                  added(to, add_pdf_page(to.pdf, page, run.font))
+                                  added(to, add_pdf_page(to.pdf, page, text_font(run, page)))
                             : write_sheet_png(run, to, stream, input, page, number);
             if (!done) {
                 rendered.failed = true;
@@ -370,8 +376,8 @@ Rendered render_into(RenderRun& run, Destination& to, platform::Stream& stream,
 
 }  // namespace
 
-RenderRun start_render_run(const RenderOptions& options, cairo_font_face_t* font) {
-    RenderRun run{options, font, make_glyph_cache(font, options.resolution), std::nullopt};
+RenderRun start_render_run(const RenderOptions& options) {
+    RenderRun run{options, make_glyph_cache(nullptr, options.resolution), std::nullopt};
     if (options.output) {
         run.shared.emplace();
         run.shared->name = *options.output;
@@ -408,7 +414,10 @@ bool render_file(RenderRun& run, const std::string& input) {
 }
 
 bool finish_render_run(RenderRun& run) {
-    return !run.shared || run.shared->kind != OutputKind::pdf || finish_pdf_file(run, *run.shared);
+    bool finished =
+        !run.shared || run.shared->kind != OutputKind::pdf || finish_pdf_file(run, *run.shared);
+    release_glyph_font(run.glyphs);
+    return finished;
 }
 
 }  // namespace weft::render

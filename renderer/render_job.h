@@ -29,20 +29,20 @@ struct Destination {
 
 struct RenderRun {
     const RenderOptions& options;
-    cairo_font_face_t* font;           // text's font, not owned
-    GlyphCache glyphs;                 // at the PNG resolution
+    GlyphCache glyphs;                  // at the PNG resolution; its font prints every text
     std::optional<Destination> shared;  // every file's pages, with -o
 };
 
-// Returns a run of `options`, its text printed in `font`.
-RenderRun start_render_run(const RenderOptions& options, cairo_font_face_t* font);
+// Returns a run of `options`.
+RenderRun start_render_run(const RenderOptions& options);
 
 // Renders the file `input`. Reports trouble on standard error as
 // "weftrender: NAME: REASON" (and how many commands were skipped), and with
 // -v each file written. Returns whether the file was rendered whole.
 bool render_file(RenderRun& run, const std::string& input);
 
-// Ends the output that -o named; returns whether all of it was written.
+// Ends the output that -o named and frees the run's font; returns whether
+// all of the output was written.
 bool finish_render_run(RenderRun& run);
 
 }  // namespace weft::render
