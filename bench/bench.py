@@ -18,11 +18,19 @@ ratios; the table also goes to BUILD-DIR/bench/RESULTS.md, which
   F. 1,000 raster files of 640 x 480 dots into 1,000 TIFF files by one call of
      weftconv's batch form (-o DIR); cp of the same files into a directory,
      also one process. The peak memory shows whether it grows with the count.
-  G. The page of C rendered by weftrender to PNG at 300 dpi, against
-     netpbm's pnmtopng of the same page as a bitmap (target: at most 1.5
-     times as long).
-  H. The same page rendered to PDF, against cat of the page file; the PDF's
-     size goes into the table (target: under 200 KB).
+  G. The page of C rendered by weftrender to PNG at 300, 600 and 1200 dpi,
+     against GhostPCL (gpcl6 -sDEVICE=pngmono, named by the variable GPCL6 or
+     found on PATH; never needed) where it is found, else against cat of the
+     page file (targets: at most 0.2 times GhostPCL's time at 300 dpi, 0.5 at
+     600 and 1200); and at 300 dpi against netpbm's pnmtopng of the same page
+     as a bitmap. The PNG files' sizes go into the table.
+  H. The same page rendered to PDF, against GhostPCL's pdfwrite (or cat);
+     the PDFs' sizes go into the table (target: at most 0.5 times, the file
+     no larger than before).
+  J. The peak memory of the page to PNG at 75 to 1200 dpi (target: at most
+     6 MB at every resolution).
+  K. Thumbnails of 256 pixels (-p 1 -s 256): of the page, and of a picture
+     of 2400 x 3000 dots (target: well under 100 ms).
   I. The drawings of A as Group 4 TIFF files: weftconv -f g4 from the raster
      files, against libtiff's tiffcp -c g4 of A's classic TIFF files (target:
      at most 1.0 times, since weftconv skips the uncompressed file), with the
@@ -239,10 +247,12 @@ def main():
         bench.compare(f"F. {BATCH_COUNT:,} files 640x480 to TIFF, one process",
                       [("cp", [["cp"] + batch + ["batch-cp"]]),
                        ("weftconv -o DIR", [[weftconv, "-o", "batch-tiff"] + batch])])
-        bench_renderer(bench)
+        gpcl6 = bench_renderer(bench)
         bench_g4(bench, big)
 
         machine = describe_machine()
+        machine += ("\nRenderer jobs against GhostPCL: " + gpcl6 if gpcl6 else
+                    "\nGhostPCL not found (GPCL6, PATH): renderer jobs against the floor, cat.")
         table = bench.table("to the job's first line")
         print(machine)
         print(table)
@@ -268,22 +278,10 @@ def page_bitmap(bench, page, png, pbm):
     if not shutil.which("pngtopnm"):
         return False
     subprocess.run([bench.tool("weftrender"), "-o", png, page], cwd=bench.work, check=True)
-    grey = subprocess.run(["pngtopnm", png], cwd=bench.work, check=True,
-                          capture_output=True).stdout
-    fields = grey.split(maxsplit=4)  # P5, width, height, maximum, dots
-    width, height = int(fields[1]), int(fields[2])
-    dots = fields[4][-width * height:]
-    rows = bytearray()
-    for y in range(height):
-        row = dots[y * width:(y + 1) * width]
-        for x in range(0, width, 8):
-            byte = 0
-            for bit, level in enumerate(row[x:x + 8]):
-                if level < 128:
-                    byte |= 0x80 >> bit
-            rows.append(byte)
+    bitmap = subprocess.run(["pngtopnm", png], cwd=bench.work, check=True,
+                            capture_output=True).stdout  # the one-bit PNG as PBM
     with open(os.path.join(bench.work, pbm), "wb") as out:
-        out.write(b"P4\n%d %d\n" % (width, height) + bytes(rows))
+        out.write(bitmap)
     return True
 
 
@@ -314,21 +312,75 @@ def bench_g4(bench, big):
         bench.rows[-back] = (job, f"{name} ({size:.0f} KB)", ms, peak, ratio)
 
 
+def find_gpcl6():
+    """Returns the path of GhostPCL's gpcl6, named by the variable GPCL6 or
+    found on PATH, or None. GhostPCL is what a user would otherwise render a
+    page file with; it is never needed."""
+    named = os.environ.get("GPCL6")
+    if named and os.access(named, os.X_OK):
+        return named
+    return shutil.which("gpcl6")
+
+
+def with_size(bench, back, path):
+    """Adds the size of the file `path` to the name of the row `back` rows
+    from the end."""
+    size = os.path.getsize(os.path.join(bench.work, path))
+    job, name, ms, peak, ratio = bench.rows[-back]
+    bench.rows[-back] = (job, f"{name} ({size / 1000:.0f} KB)", ms, peak, ratio)
+
+
 def bench_renderer(bench):
-    """Jobs G and H: the combiner's page of job C (PAGE.HPC) rendered."""
+    """Jobs G, H, J and K: the combiner's page of job C (PAGE.HPC) rendered,
+    against GhostPCL where it is found, else against cat of the page file
+    (the floor of any program that reads it and writes about as much)."""
     weftrender = bench.tool("weftrender")
+    gpcl6 = find_gpcl6()
+    floor = ("cat of the page file", [["-o", "page.copy", "cat", "PAGE.HPC"]])
+    if not gpcl6:
+        floor_name = "cat of the page file (no GhostPCL found)"
+    targets = {300: "0.2", 600: "0.5", 1200: "0.5"}
+    for dpi, target in targets.items():
+        base = floor if gpcl6 else (floor_name, floor[1])
+        if gpcl6:
+            base = (f"GhostPCL -sDEVICE=pngmono -r{dpi}",
+                    [[gpcl6, "-q", "-sDEVICE=pngmono", f"-r{dpi}", "-o", f"gpcl6-{dpi}.png",
+                      "PAGE.HPC"]])
+        bench.compare(f"G. 15-tile page to PNG at {dpi} dpi (target: at most {target})",
+                      [base, (f"weftrender -r {dpi}",
+                              [[weftrender, "-r", str(dpi), "-o", f"page-{dpi}.png",
+                                "PAGE.HPC"]])])
+        if gpcl6:
+            with_size(bench, 2, f"gpcl6-{dpi}.png")
+        with_size(bench, 1, f"page-{dpi}.png")
     if page_bitmap(bench, "PAGE.HPC", "sheet.png", "sheet.pbm"):
-        bench.compare("G. 15-tile page to PNG at 300 dpi",
+        bench.compare("G. (general tool) the same page's bitmap to PNG",
                       [("pnmtopng of the page's bitmap",
                         [["-o", "pnm.png", "pnmtopng", "sheet.pbm"]]),
                        ("weftrender -r 300", [[weftrender, "-r", "300", "-o", "page.png",
                                                "PAGE.HPC"]])])
-    sides = [("cat", [["-o", "page.copy", "cat", "PAGE.HPC"]]),
-             ("weftrender to PDF", [[weftrender, "-o", "page.pdf", "PAGE.HPC"]])]
-    bench.compare("H. 15-tile page to PDF", sides)
-    size = os.path.getsize(os.path.join(bench.work, "page.pdf"))
-    job, name, ms, peak, ratio = bench.rows[-1]
-    bench.rows[-1] = (job, f"{name} ({size / 1000:.0f} KB)", ms, peak, ratio)
+    base = floor if gpcl6 else (floor_name, floor[1])
+    if gpcl6:
+        base = ("GhostPCL -sDEVICE=pdfwrite",
+                [[gpcl6, "-q", "-sDEVICE=pdfwrite", "-o", "gpcl6.pdf", "PAGE.HPC"]])
+    bench.compare("H. 15-tile page to PDF (target: at most 0.5, the file no larger)",
+                  [base, ("weftrender to PDF", [[weftrender, "-o", "page.pdf", "PAGE.HPC"]])])
+    if gpcl6:
+        with_size(bench, 2, "gpcl6.pdf")
+    with_size(bench, 1, "page.pdf")
+    # Memory: the sheet is drawn in bands, so the peak stays flat.
+    bench.compare("J. peak memory, the page to PNG (target: at most 6 MB at every resolution)",
+                  [floor] + [(f"weftrender -r {dpi}",
+                              [[weftrender, "-r", str(dpi), "-o", f"flat-{dpi}.png",
+                                "PAGE.HPC"]]) for dpi in (75, 150, 300, 600, 1200)],
+                  PEER_ROUNDS)
+    bench.compare("K. thumbnails, 256 pixels (target: well under 100 ms)",
+                  [floor,
+                   ("weftrender -p 1 -s 256, the page",
+                    [[weftrender, "-p", "1", "-s", "256", "-o", "thumb.png", "PAGE.HPC"]]),
+                   ("weftrender -p 1 -s 256, a picture of 2400 x 3000",
+                    [[weftrender, "-p", "1", "-s", "256", "-o", "thumb-big.png", "big01.hp3"]])])
+    return gpcl6
 
 
 def describe_machine():
