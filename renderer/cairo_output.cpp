@@ -6,6 +6,7 @@
 #include <array>
 #include <bit>
 #include <cerrno>
+#include <cmath>
 #include <cstdint>
 #include <vector>
 
@@ -297,12 +298,26 @@ cairo_status_t add_pdf_page(PdfDocument& document, const Page& page, cairo_font_
 
 cairo_status_t add_pdf_picture(PdfDocument& document, const RasterImage& picture) {
     const double points_per_dot = kPointsPerInch / picture.resolution;
-    size_next_page(document, picture.width * points_per_dot, picture.rows * points_per_dot);
+    const double width = picture.width * points_per_dot;
+    const double height = picture.rows * points_per_dot;
+    // Cairo cuts what it draws on a PDF page to the page's size in whole
+    // points, taken down: a picture of 460.8 points would lose its last 0.8.
+    // So the page is the picture's size in whole points, taken up, with the
+    // picture at its true size in the top-left corner.
+    size_next_page(document, std::ceil(width), std::ceil(height));
     cairo_t* cr = cairo_create(document.surface);
-    cairo_scale(cr, points_per_dot, points_per_dot);
     cairo_set_source_rgb(cr, 0, 0, 0);
     Mask mask = image_mask(picture, Target::png);
     if (mask.surface != nullptr) {
+        // A hair inside the page, as the images of a page are (kInsetDots of
+        // a dot at 300 dots per inch at every edge), so that a reader maps
+        // the picture's edges onto whole pixels whatever its rounding.
+        const double inset = kInsetDots * kPointsPerInch / kDotsPerInch;
+        const int mask_width = cairo_image_surface_get_width(mask.surface);
+        const int mask_height = cairo_image_surface_get_height(mask.surface);
+        cairo_translate(cr, inset, inset);
+        cairo_scale(cr, (mask_width * points_per_dot - 2 * inset) / mask_width,
+                    (mask_height * points_per_dot - 2 * inset) / mask_height);
         cairo_pattern_t* pattern = cairo_pattern_create_for_surface(mask.surface);
         cairo_pattern_set_filter(pattern, CAIRO_FILTER_NEAREST);
         cairo_mask(cr, pattern);

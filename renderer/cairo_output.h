@@ -36,8 +36,9 @@ struct PdfDocument {
 // output.error_number).
 cairo_status_t add_pdf_page(PdfDocument& document, const Page& page, cairo_font_face_t* font);
 
-// Adds a page the size of `picture` at its own resolution, the picture
-// filling it: a raster file shown as what it is. Returns Cairo's status.
+// Adds a page the size of `picture` at its own resolution (in whole points,
+// taken up), the picture at its true size in the top-left corner: a raster
+// file shown as what it is. Returns Cairo's status.
 cairo_status_t add_pdf_picture(PdfDocument& document, const RasterImage& picture);
 
 // Writes out the rest of the document and frees it; returns Cairo's status.
