@@ -47,10 +47,12 @@ cases=(
     'wefttile|--'             '--|--help|--output|--verbose|--version'
     'wefttile|T'              'Tall.Hp3'
     'wefttile|-o|'            "OLD.HPC|$dirs|page.hpc"
-    # weftrender: page files; PDF and PNG outputs; paper sizes; no guess at
-    # a resolution.
-    'weftrender|'             "OLD.HPC|$dirs|page.hpc"
-    'weftrender|--p'          '--paper'
+    # weftrender: page files and raster files; PDF and PNG outputs; paper
+    # sizes; no guess at a resolution, a list of pages or a size.
+    'weftrender|'             "-dash.hp1|OLD.HPC|Tall.Hp3|$dirs|page.hpc|plot.HP1|wide.hp2"
+    'weftrender|--pa'         '--pages|--paper'
+    'weftrender|-p|'          ''
+    'weftrender|--size|=|'    ''
     'weftrender|--paper|'     'a4|letter'
     'weftrender|--paper|=|l'  'letter'
     'weftrender|-o|'          "$dirs|out.pdf|pic.PNG"
