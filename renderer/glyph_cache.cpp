@@ -112,9 +112,8 @@ Glyph render(GlyphCache& cache, unsigned char byte) {
         const int bottom =
             static_cast<int>(std::ceil((extents.y_bearing + extents.height) * scale)) + kMargin;
         // The origin at a whole dot of a surface that holds the extents.
-        cairo_surface_t* surface =
-            cairo_image_surface_create(CAIRO_FORMAT_A8, std::max(1, right - left),
-                                       std::max(1, bottom - top));
+        cairo_surface_t* surface = cairo_image_surface_create(
+            CAIRO_FORMAT_A8, std::max(1, right - left), std::max(1, bottom - top));
         cairo_t* cr = cairo_create(surface);
         set_font(cr, cache);
         for (int i = 0; i < count; ++i) {

@@ -30,16 +30,16 @@ TEST(PageList, PicksNumbersAndRangesAndRefusesAnythingElse) {
         {"1", "1"},
         {"2-4", "2 3 4"},
         {"1,3", "1 3"},
-        {"5-5,1", "1 5"},            // a range of one page; any order
-        {"2-3,3-4", "2 3 4"},        // overlapping ranges pick each page once
-        {"11-10000", "11 12"},       // up to the most pages a file makes
-        {"0", "refused"},            // pages count from 1
-        {"4-2", "refused"},          // a range that runs backwards
-        {"", "refused"},             // nothing
-        {"1,", "refused"},           // an empty item
+        {"5-5,1", "1 5"},       // a range of one page; any order
+        {"2-3,3-4", "2 3 4"},   // overlapping ranges pick each page once
+        {"11-10000", "11 12"},  // up to the most pages a file makes
+        {"0", "refused"},       // pages count from 1
+        {"4-2", "refused"},     // a range that runs backwards
+        {"", "refused"},        // nothing
+        {"1,", "refused"},      // an empty item
         {",1", "refused"},
         {"1,,2", "refused"},
-        {"3-", "refused"},           // a range without its end
+        {"3-", "refused"},  // a range without its end
         {"-3", "refused"},
         {"1-2-3", "refused"},
         {"10001", "refused"},        // past the most pages a file makes

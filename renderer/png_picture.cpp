@@ -25,13 +25,15 @@ bool png_picture_rows(PngPicture& picture, const std::uint8_t* rows, int count, 
             picture.failed = !png_rows(picture.png, rows, static_cast<std::size_t>(count));
         } else {
             for (int r = 0; r < count && !picture.failed; ++r) {
-                picture.failed = !png_rows(picture.png, rows + static_cast<std::size_t>(r) * stride, 1);
+                picture.failed =
+                    !png_rows(picture.png, rows + static_cast<std::size_t>(r) * stride, 1);
             }
         }
         return !picture.failed;
     }
-    picture.failed = !thumbnail_rows(*picture.thumbnail, rows, count, stride,
-                                     [&](const std::uint8_t* grey) { return png_rows(picture.png, grey, 1); });
+    picture.failed =
+        !thumbnail_rows(*picture.thumbnail, rows, count, stride,
+                        [&](const std::uint8_t* grey) { return png_rows(picture.png, grey, 1); });
     return !picture.failed;
 }
 

@@ -215,8 +215,8 @@ struct Rendered {
 
 // Returns whether a page file's reading ended well: reports a failed read,
 // too many pages, or no page where there should be one.
-bool report_page_file(const std::string& input, const InterpretSummary& summary,
-                      int read_error, const Rendered& rendered) {
+bool report_page_file(const std::string& input, const InterpretSummary& summary, int read_error,
+                      const Rendered& rendered) {
     report_summary(input, summary);
     if (read_error != 0) {
         report(input, system_reason(read_error));
@@ -287,13 +287,13 @@ bool read_picture(platform::Stream& stream, const RasterHeader& header, RasterIm
     picture.stride = (header.width + 7) / 8;
     picture.rows = 0;
     picture.bits.reserve(static_cast<std::size_t>(picture.stride) * header.height);
-    CopyResult copied = copy_rows(stream, header.width, header.height, false,
-                                  [&](const std::uint8_t* rows, std::size_t count) {
-                                      picture.bits.insert(picture.bits.end(), rows,
-                                                          rows + count * picture.stride);
-                                      picture.rows += static_cast<int>(count);
-                                      return true;
-                                  });
+    CopyResult copied =
+        copy_rows(stream, header.width, header.height, false,
+                  [&](const std::uint8_t* rows, std::size_t count) {
+                      picture.bits.insert(picture.bits.end(), rows, rows + count * picture.stride);
+                      picture.rows += static_cast<int>(count);
+                      return true;
+                  });
     return copied == CopyResult::done;
 }
 
@@ -306,12 +306,11 @@ bool write_picture_png(RenderRun& run, Destination& to, platform::Stream& stream
     const int stride = (header.width + 7) / 8;
     bool drawn = begin_png_picture(file.picture, file.stream, header.width, header.height,
                                    header.resolution, run.options.size);
-    CopyResult copied = copy_rows(stream, header.width, header.height, false,
-                                  [&](const std::uint8_t* rows, std::size_t count) {
-                                      return drawn && png_picture_rows(file.picture, rows,
-                                                                       static_cast<int>(count),
-                                                                       stride);
-                                  });
+    CopyResult copied = copy_rows(
+        stream, header.width, header.height, false,
+        [&](const std::uint8_t* rows, std::size_t count) {
+            return drawn && png_picture_rows(file.picture, rows, static_cast<int>(count), stride);
+        });
     if (copied == CopyResult::read_failed) {
         std::string reason = platform::error_text();
         close_png(file, false);
@@ -406,8 +405,8 @@ bool render_file(RenderRun& run, const std::string& input) {
     platform::close_stream(stream);
     if (to.kind == OutputKind::pdf && to.pdf.pages > pdf_pages) {
         const int pages = to.pdf.pages - pdf_pages;
-        to.lines.push_back(format(text::kWritten, input.c_str(), to.name.c_str(), pages,
-                                  pages == 1 ? "" : "s"));
+        to.lines.push_back(
+            format(text::kWritten, input.c_str(), to.name.c_str(), pages, pages == 1 ? "" : "s"));
     }
     bool finished = run.shared || finish_pdf_file(run, own);
     return !rendered.failed && finished;

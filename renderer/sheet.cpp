@@ -116,8 +116,8 @@ constexpr std::array<std::uint16_t, 256> kDoubled = make_doubled();
 // raster row, starting at the image's first output column, made once and
 // laid into every output row that shows it.
 struct WideRow {
-    std::int64_t first = 0;  // the output column of the image's first dot
-    std::int64_t count = 0;  // output columns the image spans
+    std::int64_t first = 0;            // the output column of the image's first dot
+    std::int64_t count = 0;            // output columns the image spans
     std::vector<std::int64_t> starts;  // per raster dot, its first column (varying factor)
     std::vector<std::uint8_t> dots;
 };
@@ -133,13 +133,15 @@ WideRow plan_columns(const RasterImage& image, const Axis& across) {
         }
     }
     // Room for a whole last byte widened four times, and a spare one.
-    wide.dots.assign(std::max<std::size_t>(static_cast<std::size_t>((wide.count + 2 * kBitsPerByte) / kBitsPerByte), static_cast<std::size_t>(image.stride) * 4 + 2), 0);
+    wide.dots.assign(std::max<std::size_t>(
+                         static_cast<std::size_t>((wide.count + 2 * kBitsPerByte) / kBitsPerByte),
+                         static_cast<std::size_t>(image.stride) * 4 + 2),
+                     0);
     return wide;
 }
 
 // Widens the raster row `from` into wide.dots.
-void widen(const RasterImage& image, const Axis& across, const std::uint8_t* from,
-           WideRow& wide) {
+void widen(const RasterImage& image, const Axis& across, const std::uint8_t* from, WideRow& wide) {
     const int factor = across.factor();
     std::uint8_t* to = wide.dots.data();
     if (factor == 2 || factor == 4) {
@@ -192,7 +194,8 @@ void draw_image(const RasterImage& image, int dpi, std::uint8_t* band, const She
     const Axis down{image.top, image.resolution, dpi};
     const Axis across{image.left, image.resolution, dpi};
     const std::int64_t top = std::max<std::int64_t>(down.start(0), band_top);
-    const std::int64_t bottom = std::min<std::int64_t>(down.start(image.rows), band_top + band_rows);
+    const std::int64_t bottom =
+        std::min<std::int64_t>(down.start(image.rows), band_top + band_rows);
     if (top >= bottom || image.width <= 0) {
         return;
     }
@@ -242,8 +245,8 @@ std::vector<PlacedRun> place_text(const Page& page, GlyphCache& glyphs, double s
     for (const TextRun& run : page.texts) {
         PlacedRun line;
         line.run = &run;
-        line.baseline = nearest_dot(static_cast<double>(run.y) /
-                                    static_cast<double>(kUnitsPerDot) * scale);
+        line.baseline =
+            nearest_dot(static_cast<double>(run.y) / static_cast<double>(kUnitsPerDot) * scale);
         int inked = 0;
         for (char c : run.bytes) {
             const Glyph& glyph = glyph_of(glyphs, static_cast<unsigned char>(c));

@@ -18,11 +18,12 @@ bool finish_row(Thumbnail& t, const GreyRow& out) {
     const int rows = box_start(t.row + 1, t.height, t.source_height) -
                      box_start(t.row, t.height, t.source_height);
     for (int x = 0; x < t.width; ++x) {
-        const int columns = box_start(x + 1, t.width, t.source_width) -
-                            box_start(x, t.width, t.source_width);
+        const int columns =
+            box_start(x + 1, t.width, t.source_width) - box_start(x, t.width, t.source_width);
         const auto dots = static_cast<std::uint64_t>(rows) * static_cast<std::uint64_t>(columns);
         const std::uint64_t ink = t.ink[static_cast<std::size_t>(x)];
-        t.grey[static_cast<std::size_t>(x)] = static_cast<std::uint8_t>((ink * 255 + dots / 2) / dots);
+        t.grey[static_cast<std::size_t>(x)] =
+            static_cast<std::uint8_t>((ink * 255 + dots / 2) / dots);
     }
     std::fill(t.ink.begin(), t.ink.end(), 0);
     ++t.row;
@@ -40,10 +41,12 @@ Thumbnail make_thumbnail(int width, int height, int size) {
         t.height = height;
     } else if (width >= height) {
         t.width = size;
-        t.height = std::max(1, static_cast<int>(std::lround(static_cast<double>(height) * size / width)));
+        t.height =
+            std::max(1, static_cast<int>(std::lround(static_cast<double>(height) * size / width)));
     } else {
         t.height = size;
-        t.width = std::max(1, static_cast<int>(std::lround(static_cast<double>(width) * size / height)));
+        t.width =
+            std::max(1, static_cast<int>(std::lround(static_cast<double>(width) * size / height)));
     }
     t.column_of.resize(static_cast<std::size_t>(width));
     for (int x = 0; x < t.width; ++x) {

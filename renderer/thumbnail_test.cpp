@@ -12,11 +12,11 @@ TEST(Thumbnail, FitsTheSquareKeepingTheShape) {
         int width, height, size;
         int thumbnail_width, thumbnail_height;
     } cases[] = {
-        {2550, 3300, 256, 198, 256},   // a letter sheet at 300 dpi
-        {2400, 3000, 256, 205, 256},   // a tall picture
-        {1280, 480, 256, 256, 96},     // a wide one
-        {640, 480, 1000, 640, 480},    // fits already: kept as it is
-        {9999, 1, 100, 100, 1},        // never thinner than a pixel
+        {2550, 3300, 256, 198, 256},  // a letter sheet at 300 dpi
+        {2400, 3000, 256, 205, 256},  // a tall picture
+        {1280, 480, 256, 256, 96},    // a wide one
+        {640, 480, 1000, 640, 480},   // fits already: kept as it is
+        {9999, 1, 100, 100, 1},       // never thinner than a pixel
         {1, 9999, 100, 1, 100},
     };
     for (const auto& c : cases) {
@@ -42,8 +42,7 @@ TEST(Thumbnail, MakesEachPixelAsDarkAsTheShareOfInkItCovers) {
     // 8 x 8 dots into 2 x 2 pixels of 4 x 4 dots each: the top left all ink,
     // the top right a quarter, the bottom left none, the bottom right half.
     std::vector<std::uint8_t> rows = {0xFC, 0xFC, 0xF0, 0xF0, 0x0F, 0x0F, 0x00, 0x00};
-    EXPECT_EQ(thumbnail_of(rows, 2),
-              (std::vector<std::vector<int>>{{255, 64}, {0, 128}}));
+    EXPECT_EQ(thumbnail_of(rows, 2), (std::vector<std::vector<int>>{{255, 64}, {0, 128}}));
     // Uneven boxes: 8 x 3 into 3 x 1 (boxes of 2, 3 and 3 columns).
     EXPECT_EQ(thumbnail_of({0xC0, 0xC0, 0xC0}, 3), (std::vector<std::vector<int>>{{255, 0, 0}}));
 }

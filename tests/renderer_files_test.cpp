@@ -138,7 +138,8 @@ TEST(RendererFiles, RefusesARasterFileAsTheConverterDoes) {
         layout.width_text = c.width;
         layout.height_text = c.height;
         layout.rows_written = 0;
-        write_file(space.path("BAD.HP1"), tools::raster_file_bytes(tools::blank_bitmap(8, 1), layout));
+        write_file(space.path("BAD.HP1"),
+                   tools::raster_file_bytes(tools::blank_bitmap(8, 1), layout));
         ProgramRun run = render(space, {"BAD.HP1"});
         EXPECT_EQ(run.exit_status, 1);
         EXPECT_EQ(run.err, c.err);
@@ -164,7 +165,8 @@ TEST(RendererFiles, MakesOneDocumentOfPageFilesAndRasterFilesInOrder) {
                            "612 x 792 pts (letter)"};
     for (int page = 1; page <= 4; ++page) {
         std::string number = std::to_string(page);
-        EXPECT_EQ(pdf_field(space, "all.pdf", "Page    " + number + " size", {"-f", number, "-l", number}),
+        EXPECT_EQ(pdf_field(space, "all.pdf", "Page    " + number + " size",
+                            {"-f", number, "-l", number}),
                   sizes[page - 1])
             << "page " << page;
     }
@@ -191,7 +193,11 @@ TEST(RendererFiles, PicksPages) {
          0,
          "THREE.HPC -> s.png (page 1)\nTHREE.HPC -> s-2.png (page 3)\n",
          ""},
-        {"into a PDF", {"-v", "-p", "2-3", "THREE.HPC"}, 0, "THREE.HPC -> THREE.pdf (2 pages)\n", ""},
+        {"into a PDF",
+         {"-v", "-p", "2-3", "THREE.HPC"},
+         0,
+         "THREE.HPC -> THREE.pdf (2 pages)\n",
+         ""},
         {"from each file",
          {"-v", "-p", "1", "-o", "x.pdf", "THREE.HPC", "THREE.HPC"},
          0,
@@ -223,8 +229,8 @@ TEST(RendererFiles, PicksPages) {
 // Returns the width and height of the PNG file `path`, and its bits a dot,
 // as pngtopnm tells them: "198 x 256, 8".
 std::string png_shape(const std::string& path) {
-    ProgramRun run = testing_support::run_program(
-        "sh", {"-c", "pngtopnm '" + path + "' | head -c 20"}, ".");
+    ProgramRun run =
+        testing_support::run_program("sh", {"-c", "pngtopnm '" + path + "' | head -c 20"}, ".");
     // PGM: "P5\n198 256\n255\n"
     std::istringstream fields(run.out);
     std::string magic;
