@@ -385,8 +385,27 @@ RenderRun start_render_run(const RenderOptions& options) {
     return run;
 }
 
+// Refuses, before anything is written, an output of -o that is one of the
+// files to render: writing the others into it would destroy that file.
+// Returns false (reported) when it is.
+bool check_shared_output(RenderRun& run) {
+    Destination& to = *run.shared;
+    if (to.kind != OutputKind::pdf || to.name == kStandardOutput || to.pdf.surface != nullptr) {
+        return true;
+    }
+    std::optional<platform::FileId> output = platform::file_id(to.name, true);
+    for (const std::string& input : run.options.inputs) {
+        if (output && output == platform::file_id(input, false)) {
+            report(input, text::kOutputIsInput);
+            to.failed = true;
+            return false;
+        }
+    }
+    return true;
+}
+
 bool render_file(RenderRun& run, const std::string& input) {
-    if (run.shared && run.shared->failed) {
+    if (run.shared && (run.shared->failed || !check_shared_output(run))) {
         return false;  // the output has failed, and said so
     }
     std::optional<bool> raster = is_raster_file(input);

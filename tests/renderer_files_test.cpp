@@ -175,6 +175,18 @@ TEST(RendererFiles, MakesOneDocumentOfPageFilesAndRasterFilesInOrder) {
     EXPECT_LT(text.out.find("SECOND"), text.out.find("LAST"));
 }
 
+TEST(RendererFiles, WritesNothingWhenTheOutputIsOneOfTheFiles) {
+    // The page file B.pdf comes after A.HPC, whose page would otherwise
+    // have emptied it by the time it is read.
+    Workspace space;
+    write_file(space.path("A.HPC"), kReset + "A" + kReset);
+    write_file(space.path("B.pdf"), kReset + "B" + kReset);
+    ProgramRun run = render(space, {"-o", "B.pdf", "A.HPC", "B.pdf"});
+    EXPECT_EQ(run.exit_status, 1);
+    EXPECT_EQ(run.err, "weftrender: B.pdf: the output would overwrite the page file itself\n");
+    EXPECT_EQ(testing_support::read_file(space.path("B.pdf")), kReset + "B" + kReset);
+}
+
 TEST(RendererFiles, PicksPages) {
     const struct {
         const char* what;
