@@ -14,15 +14,18 @@ set(CPACK_PACKAGE_DESCRIPTION
 MS-DOS drawing program wrote for PCL laser printers. weftconv converts them
 into TIFF, PNG or PBM files; wefttile tiles up to fifteen small ones onto a
 printer page, a .HPC file of PCL commands; weftrender renders such page
-files to PDF or PNG. Manual pages and bash completion included.")
+files, and raster files, to PDF or PNG. Manual pages and bash completion included.")
 set(CPACK_DEBIAN_PACKAGE_SECTION graphics)
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
 # The completion needs bash-completion to be loaded on demand.
 set(CPACK_DEBIAN_PACKAGE_SUGGESTS bash-completion)
 # weftrender draws its text in Liberation Mono, which it finds through
-# fontconfig: a font no library dependency brings along.
+# fontconfig: a font no library dependency brings along. Cairo and fontconfig
+# are linked in from their archives where those are installed, so the
+# configuration that fontconfig reads (/etc/fonts) comes with no library
+# either.
 if(TARGET weftrender)
-  set(CPACK_DEBIAN_PACKAGE_DEPENDS "fonts-liberation2")
+  set(CPACK_DEBIAN_PACKAGE_DEPENDS "fonts-liberation2, fontconfig-config")
 endif()
 set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
 set(CPACK_PACKAGING_INSTALL_PREFIX /usr)

@@ -101,7 +101,8 @@ control_fields() {
         [ "$(dpkg-deb -f "$deb" Maintainer)" = "weft maintainers <maintainers@example.org>" ] &&
         dpkg-deb -f "$deb" Depends | grep -q 'libc6' &&
         { [ ! -x "$build/weftrender" ] ||
-            dpkg-deb -f "$deb" Depends | grep -q 'libcairo2.*fonts-liberation2\|fonts-liberation2.*libcairo2'; }
+            { dpkg-deb -f "$deb" Depends | grep -q 'fonts-liberation2' &&
+                dpkg-deb -f "$deb" Depends | grep -q 'fontconfig-config'; }; }
 }
 check "control fields of $deb" control_fields
 dpkg-deb -x "$deb" "$scratch/unpacked"
