@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "pcl/symbol_set.h"
+#include "renderer/g4_stencil.h"
 #include "renderer/glyph_cache.h"
 
 namespace weft::render {
@@ -167,6 +168,9 @@ Mask image_mask(const RasterImage& image, Target target) {
                 mask.left_padding);
     }
     cairo_surface_mark_dirty(mask.surface);
+    if (target == Target::pdf) {
+        attach_g4(mask.surface);
+    }
     return mask;
 }
 
@@ -309,6 +313,7 @@ cairo_status_t add_pdf_picture(PdfDocument& document, const RasterImage& picture
     cairo_set_source_rgb(cr, 0, 0, 0);
     Mask mask = image_mask(picture, Target::png);
     if (mask.surface != nullptr) {
+        attach_g4(mask.surface);
         // A hair inside the page, as the images of a page are (kInsetDots of
         // a dot at 300 dots per inch at every edge), so that a reader maps
         // the picture's edges onto whole pixels whatever its rounding.

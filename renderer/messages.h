@@ -60,6 +60,7 @@ constexpr const char* kNoPagePicked = "has no page of those asked for (it has %d
 constexpr const char* kOutputIsInput = "the output would overwrite the page file itself";
 constexpr const char* kTooManyPages = "stopped after 10000 pages";
 constexpr const char* kDrawingFailed = "drawing failed: %s";
+constexpr const char* kNotEncoded = "the picture could not be encoded";
 constexpr const char* kSkipped = "%llu command%s skipped";
 constexpr const char* kOverflowed =
     "page %d holds more than a page may; the rest of it is left out";

@@ -1,7 +1,6 @@
 #include "renderer/render_job.h"
 
 #include <cerrno>
-#include <cstring>
 
 #include "common/command_line.h"
 #include "common/format.h"
@@ -164,11 +163,11 @@ bool close_png(PngFile& file, bool drawn) {
     errno = 0;
     bool closed = platform::close_stream(file.stream);
     if (write_failed || !closed) {
-        report(file.name, errno != 0 ? platform::error_text() : std::strerror(EIO));
+        report(file.name, system_reason(errno != 0 ? errno : EIO));
         return false;
     }
     if (!ended) {
-        report(file.name, format(text::kDrawingFailed, "the picture could not be encoded"));
+        report(file.name, text::kNotEncoded);
         return false;
     }
     return true;
