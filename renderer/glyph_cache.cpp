@@ -84,13 +84,18 @@ Glyph render(GlyphCache& cache, unsigned char byte) {
     if (utf8.empty() || utf8[0] == '\0') {
         return Glyph{};
     }
-    glyph_font(cache);
-    // The font as the page's drawing scales it, to learn the glyphs and
-    // their extents in output dots.
-    cairo_surface_t* probe = cairo_image_surface_create(CAIRO_FORMAT_A8, 1, 1);
-    cairo_t* probe_cr = cairo_create(probe);
-    set_font(probe_cr, cache);
-    cairo_scaled_font_t* font = cairo_get_scaled_font(probe_cr);
+    if (!cache.scaled) {
+        // The font as the page's drawing scales it, to learn the glyphs and
+        // their extents in output dots.
+        glyph_font(cache);
+        cairo_surface_t* probe = cairo_image_surface_create(CAIRO_FORMAT_A8, 1, 1);
+        cairo_t* probe_cr = cairo_create(probe);
+        set_font(probe_cr, cache);
+        cache.scaled.reset(cairo_scaled_font_reference(cairo_get_scaled_font(probe_cr)));
+        cairo_destroy(probe_cr);
+        cairo_surface_destroy(probe);
+    }
+    cairo_scaled_font_t* font = cache.scaled.get();
     cairo_glyph_t* glyphs = nullptr;
     int count = 0;
     Glyph glyph;
@@ -115,7 +120,8 @@ Glyph render(GlyphCache& cache, unsigned char byte) {
         cairo_surface_t* surface = cairo_image_surface_create(
             CAIRO_FORMAT_A8, std::max(1, right - left), std::max(1, bottom - top));
         cairo_t* cr = cairo_create(surface);
-        set_font(cr, cache);
+        cairo_scale(cr, scale, scale);
+        cairo_set_scaled_font(cr, font);
         for (int i = 0; i < count; ++i) {
             glyphs[i].x = -left / scale;
             glyphs[i].y = -top / scale;
@@ -136,8 +142,6 @@ Glyph render(GlyphCache& cache, unsigned char byte) {
         cairo_surface_destroy(surface);
     }
     cairo_glyph_free(glyphs);
-    cairo_destroy(probe_cr);
-    cairo_surface_destroy(probe);
     return glyph;
 }
 
@@ -159,6 +163,7 @@ cairo_font_face_t* glyph_font(GlyphCache& cache) {
 }
 
 void release_glyph_font(GlyphCache& cache) {
+    cache.scaled.reset();
     if (cache.font_found) {
         cairo_font_face_destroy(cache.font);
     }

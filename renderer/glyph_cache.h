@@ -35,6 +35,9 @@ struct GlyphCache {
     cairo_font_face_t* font = nullptr;  // looked up on first use when not given
     bool font_found = false;            // looked up here, and so owned
     int dots_per_inch = 0;
+    // The font at its size, made with the first glyph.
+    std::unique_ptr<cairo_scaled_font_t, decltype(&cairo_scaled_font_destroy)> scaled{
+        nullptr, cairo_scaled_font_destroy};
     std::array<std::unique_ptr<Glyph>, 256> glyphs;  // by byte; empty until printed
 };
 
