@@ -47,10 +47,22 @@ struct Axis {
 };
 
 // Ors `count` dots of `from` (leftmost in the top bit of its first byte)
-// into the row `to` from its dot `at`, dropping those at or past `width`.
+// into the row `to` from its dot `at`, dropping those left of 0 and at or
+// past `width`.
 void or_dots(std::uint8_t* to, int width, std::int64_t at, const std::uint8_t* from,
              std::int64_t count) {
     if (at >= width || count <= 0) {
+        return;
+    }
+    if (at < 0) {
+        // Cut at the sheet's left edge (a glyph reaching left of its cell):
+        // the dots from the edge on, one by one.
+        for (std::int64_t dot = -at; dot < count && at + dot < width; ++dot) {
+            if (from[dot / kBitsPerByte] & (0x80 >> (dot % kBitsPerByte))) {
+                to[(at + dot) / kBitsPerByte] |=
+                    static_cast<std::uint8_t>(0x80 >> ((at + dot) % kBitsPerByte));
+            }
+        }
         return;
     }
     count = std::min<std::int64_t>(count, width - at);
@@ -286,16 +298,7 @@ void draw_text(const PlacedRun& line, GlyphCache& glyphs, double scale, std::uin
             const std::uint8_t* from =
                 glyph.bits.data() + static_cast<std::size_t>(row - y) * glyph.stride;
             std::uint8_t* to = band + static_cast<std::size_t>(row - band_top) * size.stride;
-            if (x >= 0) {
-                or_dots(to, size.width, x, from, glyph.width);
-            } else {
-                // Cut at the sheet's left edge: the dots left of it dropped.
-                for (int dot = static_cast<int>(-x); dot < glyph.width; ++dot) {
-                    if (from[dot / kBitsPerByte] & (0x80 >> (dot % kBitsPerByte))) {
-                        set_dots(to, x + dot, x + dot + 1);
-                    }
-                }
-            }
+            or_dots(to, size.width, x, from, glyph.width);
         }
     }
 }
