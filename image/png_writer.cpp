@@ -69,9 +69,9 @@ bool png_begin(PngWriter& writer, const Picture& picture, ByteSink sink) {
     // Measured on black-and-white sheets from 300 to 1200 dpi: a sheet
     // repeats rows (a dot replicated to a finer resolution repeats each row
     // several times), which the filter that subtracts the row above makes
-    // zero, and zlib's run-length strategy then compresses in about half the
-    // time of its default (with or without the filter), the file 1.6 times
-    // the default's at 300 dpi and 0.85 times at 1200.
+    // zero, and zlib's run-length strategy then compresses them in a quarter
+    // (300 dpi) to two thirds (1200 dpi) of the time of its default, the
+    // file 1.6 times the default's at 300 dpi and 0.85 times at 1200.
     png_set_filter(writer.png, PNG_FILTER_TYPE_BASE, PNG_FILTER_UP);
     png_set_compression_strategy(writer.png, Z_RLE);
     png_write_info(writer.png, writer.info);
