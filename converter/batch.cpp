@@ -47,20 +47,6 @@ void tell(const BatchRun& run, const std::string& line) {
     }
 }
 
-// Returns the reason a head is refused, for its `verdict`.
-std::string refusal_reason(HeaderVerdict verdict, const RasterHeader& header) {
-    switch (verdict) {
-        case HeaderVerdict::negative_size:
-            return format(text::kReasonNegativeSize, header.width, header.height);
-        case HeaderVerdict::empty_size:
-            return format(text::kReasonEmptySize, header.width, header.height);
-        case HeaderVerdict::not_raster:
-        case HeaderVerdict::fine:  // not met: a fine head is not refused
-            break;
-    }
-    return text::kReasonNotRaster;
-}
-
 // Reports the conversion of the raster file `name`: the file that failed
 // and why, or the verbose line of one done.
 void report_conversion(BatchRun& run, const std::string& name, const Conversion& conversion) {

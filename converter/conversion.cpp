@@ -26,18 +26,17 @@ HeaderVerdict judge_header(const RasterHeader& header, int count) {
     return HeaderVerdict::fine;
 }
 
-std::optional<std::string> header_refusal(const RasterHeader& header, int count) {
-    switch (judge_header(header, count)) {
-        case HeaderVerdict::not_raster:
-            return converter_text::kReasonNotRaster;
+std::string refusal_reason(HeaderVerdict verdict, const RasterHeader& header) {
+    switch (verdict) {
         case HeaderVerdict::negative_size:
             return format(converter_text::kReasonNegativeSize, header.width, header.height);
         case HeaderVerdict::empty_size:
             return format(converter_text::kReasonEmptySize, header.width, header.height);
-        case HeaderVerdict::fine:
+        case HeaderVerdict::not_raster:
+        case HeaderVerdict::fine:  // not met: a fine head is not refused
             break;
     }
-    return std::nullopt;
+    return converter_text::kReasonNotRaster;
 }
 
 std::string output_file_name(std::string_view output_path, std::string_view entry,

@@ -31,9 +31,9 @@ enum class HeaderVerdict {
 // fields of.
 HeaderVerdict judge_header(const RasterHeader& header, int count);
 
-// Returns the reason the batch form gives for refusing such a header (after
-// "PROGRAM: NAME: "), or nothing for a fine one.
-std::optional<std::string> header_refusal(const RasterHeader& header, int count);
+// Returns the reason a head is refused for its `verdict` (not fine), as the
+// batch form reports it after "PROGRAM: NAME: ".
+std::string refusal_reason(HeaderVerdict verdict, const RasterHeader& header);
 
 // Returns the name of the output file for the raster file `entry`:
 // `output_path` (settled: empty or ending in a separator), the entry's base

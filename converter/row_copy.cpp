@@ -77,9 +77,10 @@ CopyResult copy_result(ImageOutcome outcome) {
 
 }  // namespace
 
-CopyResult copy_rows(platform::Stream& raster, ImageWriter& image, bool show_progress) {
-    const int width = image.picture.width;
-    const int height = image.picture.height;
+CopyResult read_rows(platform::Stream& raster, const Picture& picture, bool show_progress,
+                     const RowSink& sink) {
+    const int width = picture.width;
+    const int height = picture.height;
     const std::size_t data_bytes = static_cast<std::size_t>(width / 8);
     const std::size_t record = record_bytes(width);
     const int most_rows = static_cast<int>(std::max<std::size_t>(1, kBlockBytes / record));
@@ -90,13 +91,11 @@ CopyResult copy_rows(platform::Stream& raster, ImageWriter& image, bool show_pro
             platform::read_records(raster, block.data(), record,
                                    static_cast<std::size_t>(std::min(most_rows, height - first))));
         if (platform::stream_error(raster)) {
-            image_abandon(image);
             return CopyResult::read_failed;
         }
         records_to_rows(block.data(), static_cast<std::size_t>(rows), record, data_bytes,
-                        image.row_bytes);
-        CopyResult written =
-            copy_result(image_rows(image, block.data(), static_cast<std::size_t>(rows)));
+                        row_bytes(width));
+        CopyResult written = sink(block.data(), static_cast<std::size_t>(rows));
         if (written != CopyResult::done) {
             return written;
         }
@@ -106,6 +105,17 @@ CopyResult copy_rows(platform::Stream& raster, ImageWriter& image, bool show_pro
         first += rows;
     }
     return CopyResult::done;
+}
+
+CopyResult copy_rows(platform::Stream& raster, ImageWriter& image, bool show_progress) {
+    CopyResult result = read_rows(raster, image.picture, show_progress,
+                                  [&](const std::uint8_t* rows, std::size_t count) {
+                                      return copy_result(image_rows(image, rows, count));
+                                  });
+    if (result == CopyResult::read_failed) {
+        image_abandon(image);
+    }
+    return result;
 }
 
 CopyResult copy_picture(platform::Stream& raster, const Picture& picture, ImageFormat format,

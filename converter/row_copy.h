@@ -2,6 +2,10 @@
 // the progress mark that the status line shows while it runs.
 #pragma once
 
+#include <cstddef>
+#include <cstdint>
+#include <functional>
+
 #include "image/image_writer.h"
 #include "platform/platform.h"
 
@@ -14,6 +18,19 @@ enum class CopyResult {
     write_failed,   // the output's byte sink refused its bytes
     encode_failed,  // the library that writes the output format refused
 };
+
+// Receives `count` packed rows of row_bytes(width) each, top row first, and
+// returns how writing them went (anything but done stops the reading).
+using RowSink = std::function<CopyResult(const std::uint8_t* rows, std::size_t count)>;
+
+// Reads the height of `picture` in row records from `raster` and hands them
+// to `sink` as packed rows: each record's command prefix is dropped and its
+// width / 8 data bytes become one row, a last part-byte white. Rows past the
+// end of a short file are white. With `show_progress` the progress mark on
+// the status line follows the rows. Stops at the first failed read or
+// write.
+CopyResult read_rows(platform::Stream& raster, const Picture& picture, bool show_progress,
+                     const RowSink& sink);
 
 // Copies the picture's height in row records from `raster` into `image`,
 // begun for that picture: each record's command prefix is dropped and its

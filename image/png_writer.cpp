@@ -45,7 +45,7 @@ void free_writer(PngWriter& writer) {
 // libpng reports its errors by longjmp to the setjmp of the function that
 // called it, so each function below keeps no C++ objects with destructors
 // across its calls.
-bool png_begin(PngWriter& writer, const Picture& picture, ByteSink sink) {
+bool png_begin(PngWriter& writer, const Picture& picture, ByteSink sink, int bit_depth) {
     writer.sink = sink;
     writer.sink_failed = false;
     writer.png = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, no_error_text, no_warning);
@@ -57,10 +57,11 @@ bool png_begin(PngWriter& writer, const Picture& picture, ByteSink sink) {
         free_writer(writer);
         return false;
     }
-    writer.row_bytes = row_bytes(picture.width);
+    writer.row_bytes =
+        bit_depth == 8 ? static_cast<std::size_t>(picture.width) : row_bytes(picture.width);
     png_set_write_fn(writer.png, &writer, write_to_sink, flush_nothing);
     png_set_IHDR(writer.png, writer.info, static_cast<png_uint_32>(picture.width),
-                 static_cast<png_uint_32>(picture.height), 1, PNG_COLOR_TYPE_GRAY,
+                 static_cast<png_uint_32>(picture.height), bit_depth, PNG_COLOR_TYPE_GRAY,
                  PNG_INTERLACE_NONE, PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
     if (picture.resolution > 0) {
         auto per_metre = static_cast<png_uint_32>(std::lround(picture.resolution / kMetresPerInch));

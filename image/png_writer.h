@@ -1,7 +1,8 @@
-// A one-bit grayscale PNG file written row by row with libpng, onto a byte
-// sink: IHDR (bit depth 1, color type 0), pHYs with the resolution in dots
-// per metre, the image data, IEND. PNG's gray samples count 0 as black, so
-// the rows' bits (1 = black) go in inverted.
+// A one-bit (or eight-bit) grayscale PNG file written row by row with
+// libpng, onto a byte sink: IHDR (bit depth 1 or 8, color type 0), pHYs with
+// the resolution in dots per metre, the image data, IEND. PNG's gray samples
+// count 0 as black, so the rows' samples (1 = black, or 255 = all ink) go in
+// inverted.
 #pragma once
 
 #include <cstddef>
@@ -23,9 +24,11 @@ struct PngWriter {
     bool sink_failed = false;  // the sink refused bytes, which ended the file
 };
 
-// Begins a PNG file of `picture` on `sink`; returns false when libpng
-// refuses or the sink fails (then `sink_failed` is set).
-bool png_begin(PngWriter& writer, const Picture& picture, ByteSink sink);
+// Begins a PNG file of `picture` on `sink`, of `bit_depth` 1 (the rows
+// packed dots) or 8 (a byte of ink a dot, for grey pictures such as
+// thumbnails); returns false when libpng refuses or the sink fails (then
+// `sink_failed` is set).
+bool png_begin(PngWriter& writer, const Picture& picture, ByteSink sink, int bit_depth = 1);
 // Writes `count` rows of the packed dots (1 = black), each row_bytes long;
 // false on failure.
 bool png_rows(PngWriter& writer, const std::uint8_t* rows, std::size_t count);

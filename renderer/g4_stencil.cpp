@@ -107,7 +107,7 @@ void attach_g4(cairo_surface_t* mask) {
     const unsigned char* pixels = cairo_image_surface_get_data(mask);
     const auto row_bytes = static_cast<std::size_t>((width + 7) / 8);
     G4Writer writer;
-    if (pixels == nullptr || !g4_begin(writer, width, height, 0)) {
+    if (pixels == nullptr || !g4_begin(writer, Picture{width, height, 0})) {
         return;
     }
     std::vector<std::uint8_t> row(row_bytes);

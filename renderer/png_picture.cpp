@@ -7,12 +7,14 @@ bool begin_png_picture(PngPicture& picture, platform::Stream& output, int width,
     constexpr int kOneBit = 1;
     constexpr int kGrey = 8;
     if (size == 0) {
-        picture.failed = !png_begin(picture.png, output, width, height, resolution, kOneBit);
+        picture.failed = !png_begin(picture.png, Picture{width, height, resolution},
+                                    stream_sink(output), kOneBit);
         return !picture.failed;
     }
     picture.thumbnail = make_thumbnail(width, height, size);
-    picture.failed = !png_begin(picture.png, output, picture.thumbnail->width,
-                                picture.thumbnail->height, 0, kGrey);
+    picture.failed =
+        !png_begin(picture.png, Picture{picture.thumbnail->width, picture.thumbnail->height, 0},
+                   stream_sink(output), kGrey);
     return !picture.failed;
 }
 

@@ -278,6 +278,11 @@ Rendered render_page_file(RenderRun& run, Destination& to, platform::Stream& str
 
 // ---- Raster files -------------------------------------------------------
 
+// Returns the picture a raster file's head describes.
+Picture picture_of(const RasterHeader& header) {
+    return Picture{header.width, header.height, header.resolution};
+}
+
 // Reads the picture of the open raster file whole, as one raster image at
 // the page's corner. Returns false when a read failed.
 bool read_picture(platform::Stream& stream, const RasterHeader& header, RasterImage& picture) {
@@ -286,13 +291,12 @@ bool read_picture(platform::Stream& stream, const RasterHeader& header, RasterIm
     picture.stride = (header.width + 7) / 8;
     picture.rows = 0;
     picture.bits.reserve(static_cast<std::size_t>(picture.stride) * header.height);
-    CopyResult copied =
-        copy_rows(stream, header.width, header.height, false,
-                  [&](const std::uint8_t* rows, std::size_t count) {
-                      picture.bits.insert(picture.bits.end(), rows, rows + count * picture.stride);
-                      picture.rows += static_cast<int>(count);
-                      return true;
-                  });
+    CopyResult copied = read_rows(
+        stream, picture_of(header), false, [&](const std::uint8_t* rows, std::size_t count) {
+            picture.bits.insert(picture.bits.end(), rows, rows + count * picture.stride);
+            picture.rows += static_cast<int>(count);
+            return CopyResult::done;
+        });
     return copied == CopyResult::done;
 }
 
@@ -305,10 +309,11 @@ bool write_picture_png(RenderRun& run, Destination& to, platform::Stream& stream
     const int stride = (header.width + 7) / 8;
     bool drawn = begin_png_picture(file.picture, file.stream, header.width, header.height,
                                    header.resolution, run.options.size);
-    CopyResult copied = copy_rows(
-        stream, header.width, header.height, false,
-        [&](const std::uint8_t* rows, std::size_t count) {
-            return drawn && png_picture_rows(file.picture, rows, static_cast<int>(count), stride);
+    CopyResult copied = read_rows(
+        stream, picture_of(header), false, [&](const std::uint8_t* rows, std::size_t count) {
+            bool taken =
+                drawn && png_picture_rows(file.picture, rows, static_cast<int>(count), stride);
+            return taken ? CopyResult::done : CopyResult::encode_failed;
         });
     if (copied == CopyResult::read_failed) {
         std::string reason = platform::error_text();
@@ -330,8 +335,8 @@ Rendered render_raster_file(RenderRun& run, Destination& to, platform::Stream& s
     Rendered rendered;
     RasterHeader header;
     int count = read_full_header(stream, header);
-    if (std::optional<std::string> refusal = header_refusal(header, count)) {
-        report(input, *refusal);
+    if (HeaderVerdict verdict = judge_header(header, count); verdict != HeaderVerdict::fine) {
+        report(input, refusal_reason(verdict, header));
         rendered.failed = true;
         return rendered;
     }
