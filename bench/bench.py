@@ -251,8 +251,11 @@ def main():
         bench_g4(bench, big)
 
         machine = describe_machine()
-        machine += ("\nRenderer jobs against GhostPCL: " + gpcl6 if gpcl6 else
-                    "\nGhostPCL not found (GPCL6, PATH): renderer jobs against the floor, cat.")
+        if gpcl6:
+            found = "GPCL6" if os.environ.get("GPCL6") == gpcl6 else "PATH"
+            machine += f"\nRenderer jobs against GhostPCL ({os.path.basename(gpcl6)}, through {found})."
+        else:
+            machine += "\nGhostPCL not found (GPCL6, PATH): renderer jobs against the floor, cat."
         table = bench.table("to the job's first line")
         print(machine)
         print(table)
