@@ -78,13 +78,13 @@ bool open_pdf(Destination& to, const std::string& input) {
         return !to.failed;
     }
     if (to.name == kStandardOutput) {
-        to.stream = platform::standard_output();
-    } else if (!platform::open_stream(to.stream, to.name, platform::OpenMode::write_binary)) {
+        to.file = platform::standard_output_file();
+    } else if (!platform::open_output(to.file, to.name, text::kProgram)) {
         report(to.name, platform::error_text());
         to.failed = true;
         return false;
     }
-    to.pdf.output.file = to.stream.file;
+    to.pdf.output.file = to.file.stream.file;
     to.pdf.title = input;
     return true;
 }
@@ -107,14 +107,20 @@ bool added(Destination& to, cairo_status_t status) {
     return true;
 }
 
-// Writes out the PDF and closes it; returns whether all of it was written.
+// Writes out the PDF and puts it in place under its name (or abandons it,
+// when a page could not be written); returns whether all of it was written.
 bool finish_pdf_file(const RenderRun& run, Destination& to) {
     if (to.pdf.surface == nullptr) {
         return !to.failed;
     }
     cairo_status_t status = finish_pdf(to.pdf);
     errno = 0;
-    bool closed = platform::close_stream(to.stream);
+    bool closed = false;
+    if (to.failed || status != CAIRO_STATUS_SUCCESS) {
+        platform::abandon_output(to.file);
+    } else {
+        closed = platform::commit_output(to.file);
+    }
     if (!closed && to.pdf.output.error_number == 0) {
         to.pdf.output.error_number = errno != 0 ? errno : EIO;
     }
@@ -134,7 +140,7 @@ bool finish_pdf_file(const RenderRun& run, Destination& to) {
 // Where one PNG picture goes: the next name of the destination.
 struct PngFile {
     std::string name;
-    platform::Stream stream;
+    platform::OutputFile file;  // takes its name once whole
     PngPicture picture;
 };
 
@@ -147,7 +153,7 @@ bool open_png(Destination& to, const platform::Stream& input, const std::string&
         report(input_name, text::kOutputIsInput);
         return false;
     }
-    if (!platform::open_stream(file.stream, file.name, platform::OpenMode::write_binary)) {
+    if (!platform::open_output(file.file, file.name, text::kProgram)) {
         report(file.name, platform::error_text());
         return false;
     }
@@ -155,14 +161,26 @@ bool open_png(Destination& to, const platform::Stream& input, const std::string&
     return true;
 }
 
-// Ends and closes the PNG file; reports and returns false when it is not
-// whole.
+// Drops the PNG file: any older file of the name stays as it was.
+void abandon_png(PngFile& file) {
+    png_abandon(file.picture.png);
+    platform::abandon_output(file.file);
+}
+
+// Ends the PNG file and puts it in place under its name; reports and
+// returns false when it is not whole (and then abandons it: any older file
+// of the name stays as it was).
 bool close_png(PngFile& file, bool drawn) {
     bool ended = end_png_picture(file.picture) && drawn;
-    bool write_failed = platform::stream_error(file.stream);
+    bool write_failed = platform::stream_error(file.file.stream);
     errno = 0;
-    bool closed = platform::close_stream(file.stream);
-    if (write_failed || !closed) {
+    bool closed = false;
+    if (ended && !write_failed) {
+        closed = platform::commit_output(file.file);
+    } else {
+        platform::abandon_output(file.file);
+    }
+    if (write_failed || (ended && !closed)) {
         report(file.name, system_reason(errno != 0 ? errno : EIO));
         return false;
     }
@@ -182,7 +200,7 @@ bool write_sheet_png(RenderRun& run, Destination& to, const platform::Stream& in
         return false;
     }
     const SheetSize size = sheet_size(page.paper, run.glyphs.dots_per_inch);
-    bool drawn = begin_png_picture(file.picture, file.stream, size.width, size.height,
+    bool drawn = begin_png_picture(file.picture, file.file.stream, size.width, size.height,
                                    run.glyphs.dots_per_inch, run.options.size) &&
                  draw_sheet(page, run.glyphs, [&](const std::uint8_t* rows, int count) {
                      platform::poll_interrupt();
@@ -307,7 +325,7 @@ bool write_picture_png(RenderRun& run, Destination& to, platform::Stream& stream
         return false;
     }
     const int stride = (header.width + 7) / 8;
-    bool drawn = begin_png_picture(file.picture, file.stream, header.width, header.height,
+    bool drawn = begin_png_picture(file.picture, file.file.stream, header.width, header.height,
                                    header.resolution, run.options.size);
     CopyResult copied = read_rows(
         stream, picture_of(header), false, [&](const std::uint8_t* rows, std::size_t count) {
@@ -317,7 +335,7 @@ bool write_picture_png(RenderRun& run, Destination& to, platform::Stream& stream
         });
     if (copied == CopyResult::read_failed) {
         std::string reason = platform::error_text();
-        close_png(file, false);
+        abandon_png(file);
         report(input, reason);
         return false;
     }

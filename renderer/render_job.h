@@ -20,7 +20,7 @@ namespace weft::render {
 struct Destination {
     std::string name;  // the PDF, or the first PNG; "-" for standard output
     OutputKind kind = OutputKind::pdf;
-    platform::Stream stream;  // the PDF, once its first page is drawn
+    platform::OutputFile file;  // the PDF, once its first page is drawn; named once whole
     PdfDocument pdf;
     int pictures = 0;                // PNG files written
     bool failed = false;             // a write failed and was reported: nothing more goes there
