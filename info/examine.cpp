@@ -1,0 +1,250 @@
+#include <algorithm>
+#include <cstddef>
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "common/format.h"
+#include "converter/conversion.h"
+#include "converter/messages.h"
+#include "converter/output_format.h"
+#include "info/file_facts.h"
+#include "info/messages.h"
+#include "pcl/interpreter.h"
+#include "pcl/raster_header.h"
+#include "pcl/reader.h"
+#include "pcl/symbol_set.h"
+#include "platform/platform.h"
+#include "renderer/messages.h"
+
+namespace weft::info {
+
+namespace {
+
+namespace text = info_text;
+
+// The bytes of the rest of a file are counted in blocks of this size.
+constexpr std::size_t kCountBlock = 64 * 1024;
+
+// Returns the reason the converter gives for refusing a head, or nothing
+// for a head it accepts.
+std::optional<std::string> head_problem(const RasterHeader& header, int count) {
+    switch (judge_header(header, count)) {
+        case HeaderVerdict::not_raster:
+            return converter_text::kReasonNotRaster;
+        case HeaderVerdict::negative_size:
+            return format(converter_text::kReasonNegativeSize, header.width, header.height);
+        case HeaderVerdict::empty_size:
+            return format(converter_text::kReasonEmptySize, header.width, header.height);
+        case HeaderVerdict::fine:
+            break;
+    }
+    return std::nullopt;
+}
+
+// Marks the file unreadable, for the system's reason.
+void note_read_failure(FileFacts& facts) {
+    facts.read_failure = platform::error_text();
+    facts.problems.push_back(facts.read_failure);
+}
+
+// Returns the bytes left in `stream`, or nothing when a read failed.
+std::optional<std::uint64_t> bytes_left(platform::Stream& stream) {
+    std::vector<char> block(kCountBlock);
+    std::uint64_t total = 0;
+    while (std::size_t got = platform::read_block(stream, block.data(), block.size())) {
+        total += got;
+    }
+    if (platform::stream_error(stream)) {
+        return std::nullopt;
+    }
+    return total;
+}
+
+// The rows after a head the converter accepts: whole row records up to the
+// stated height, what is missing of them, and what lies beyond them.
+void count_rows(platform::Stream& stream, const RasterHeader& header, FileFacts& facts) {
+    std::optional<std::uint64_t> bytes = bytes_left(stream);
+    if (!bytes) {
+        note_read_failure(facts);
+        return;
+    }
+    std::uint64_t record = record_bytes(header.width);
+    std::uint64_t stated = static_cast<std::uint64_t>(header.height);
+    std::uint64_t whole = *bytes / record;
+    int present = static_cast<int>(whole < stated ? whole : stated);
+    facts.raster.rows_present = present;
+    if (present < header.height) {
+        facts.problems.push_back(
+            format(text::kRowsMissing, header.height - present, header.height));
+    }
+    if (*bytes > stated * record) {
+        facts.problems.push_back(format(text::kBytesAfterLastRow,
+                                        static_cast<unsigned long long>(*bytes - stated * record)));
+    }
+}
+
+// Reads a raster file whose head `stream` is on, as the converter does.
+void read_raster(platform::Stream& stream, const RasterHeader& header, int count,
+                 FileFacts& facts) {
+    constexpr int kWidthField = 2;
+    constexpr int kHeightField = 3;
+    constexpr int kResolutionField = 6;
+    facts.kind = FileKind::raster;
+    if (count >= kWidthField) {
+        facts.raster.width = header.width;
+    }
+    if (count >= kHeightField) {
+        facts.raster.height = header.height;
+    }
+    if (count >= kResolutionField) {
+        facts.raster.resolution = header.resolution;
+    }
+    if (std::optional<std::string> problem = head_problem(header, count)) {
+        facts.problems.push_back(*problem);
+        return;
+    }
+    facts.raster.converted_name = output_file_name("", facts.file, header);
+    facts.raster.converted_extension =
+        format_extension(OutputFormat::tiff, header.width, header.height);
+    count_rows(stream, header, facts);
+}
+
+// The pitch of the one font the renderer prints in: 10 characters an inch.
+constexpr std::int64_t kAdvanceUnits = render::kUnitsPerInch / 10;
+
+// Returns the text of `run` in UTF-8, leaving out what prints nothing.
+std::string run_text(const render::TextRun& run) {
+    std::string text;
+    for (char byte : run.bytes) {
+        std::string character = render::utf8_of(static_cast<unsigned char>(byte));
+        if (character != std::string(1, '\0')) {
+            text += character;
+        }
+    }
+    return text;
+}
+
+// Returns the lines of text on a sheet: the runs on each baseline, from left
+// to right, joined by as many blanks as characters would fill the gaps
+// between them (one at least), in the order the lines were begun.
+std::vector<TextFacts> text_lines(const std::vector<render::TextRun>& runs) {
+    std::vector<std::int64_t> baselines;
+    for (const render::TextRun& run : runs) {
+        if (std::find(baselines.begin(), baselines.end(), run.y) == baselines.end()) {
+            baselines.push_back(run.y);
+        }
+    }
+    std::vector<TextFacts> lines;
+    for (std::int64_t y : baselines) {
+        std::vector<const render::TextRun*> on_line;
+        for (const render::TextRun& run : runs) {
+            if (run.y == y) {
+                on_line.push_back(&run);
+            }
+        }
+        std::stable_sort(on_line.begin(), on_line.end(),
+                         [](const auto* a, const auto* b) { return a->x < b->x; });
+        TextFacts line{.x = static_cast<int>(on_line.front()->x / render::kUnitsPerDot),
+                       .y = static_cast<int>(y / render::kUnitsPerDot),
+                       .text = {}};
+        std::int64_t end = on_line.front()->x;
+        for (const render::TextRun* run : on_line) {
+            if (run != on_line.front()) {
+                std::int64_t gap = (run->x - end + kAdvanceUnits / 2) / kAdvanceUnits;
+                line.text.append(static_cast<std::size_t>(std::max<std::int64_t>(gap, 1)), ' ');
+            }
+            line.text += run_text(*run);
+            end = run->x + static_cast<std::int64_t>(run->bytes.size()) * kAdvanceUnits;
+        }
+        lines.push_back(line);
+    }
+    return lines;
+}
+
+// Returns what `page` holds, in the record weftinfo prints.
+SheetFacts sheet_facts(const render::Page& page) {
+    SheetFacts sheet;
+    sheet.paper = page.paper;
+    for (const render::RasterImage& image : page.images) {
+        sheet.blocks.push_back({.left = image.left,
+                                .top = image.top,
+                                .width = image.width,
+                                .rows = image.rows,
+                                .resolution = image.resolution});
+    }
+    sheet.texts = text_lines(page.texts);
+    return sheet;
+}
+
+// Carries out a page file's commands as the renderer does, on its default
+// paper, keeping what each sheet holds.
+void read_page(platform::Stream& stream, FileFacts& facts) {
+    facts.kind = FileKind::page;
+    bool read_failed = false;
+    render::PclReader reader = render::make_reader([&](char* buffer, std::size_t size) {
+        std::size_t got = platform::read_block(stream, buffer, size);
+        read_failed = read_failed || (got < size && platform::stream_error(stream));
+        return got;
+    });
+    render::PageSink sink = [&](const render::Page& page) {
+        platform::poll_interrupt();
+        facts.page.sheets.push_back(sheet_facts(page));
+        return true;
+    };
+    render::InterpretSummary summary = render::interpret(reader, render::PaperSize::letter, sink);
+    facts.page.skipped_commands = summary.skipped;
+    if (read_failed) {
+        note_read_failure(facts);
+    }
+    if (summary.first_overflowed > 0) {
+        facts.problems.push_back(format(render_text::kOverflowed, summary.first_overflowed));
+    }
+    if (summary.too_many_pages) {
+        facts.problems.push_back(render_text::kTooManyPages);
+    } else if (summary.pages == 0 && !read_failed) {
+        facts.problems.push_back(render_text::kNoPage);
+    }
+}
+
+void note_unknown(FileFacts& facts) {
+    facts.kind = FileKind::unknown;
+    facts.problems.push_back(converter_text::kReasonNotRaster);
+    facts.problems.push_back(text::kNotPageFile);
+}
+
+}  // namespace
+
+FileFacts examine_file(const std::string& name) {
+    FileFacts facts;
+    facts.file = name;
+    platform::Stream stream;
+    if (!platform::open_stream(stream, name, platform::OpenMode::read_binary)) {
+        note_read_failure(facts);
+        return facts;
+    }
+    int first = platform::read_byte(stream);
+    platform::unread_byte(stream, first);
+    RasterHeader header;
+    int count = first == render::kEsc || is_blank(first) ? read_full_header(stream, header) : 0;
+    if (count >= 1 && header.tag == kRasterTag) {
+        read_raster(stream, header, count, facts);
+    } else if (platform::stream_error(stream)) {
+        note_read_failure(facts);
+    } else if (first == render::kEsc) {
+        // The head's reading took bytes the commands need: start again.
+        platform::close_stream(stream);
+        if (!platform::open_stream(stream, name, platform::OpenMode::read_binary)) {
+            note_read_failure(facts);
+            return facts;
+        }
+        read_page(stream, facts);
+    } else {
+        note_unknown(facts);
+    }
+    platform::close_stream(stream);
+    return facts;
+}
+
+}  // namespace weft::info
