@@ -57,6 +57,10 @@ cases=(
     'weftrender|--paper|=|l'  'letter'
     'weftrender|-o|'          "$dirs|out.pdf|pic.PNG"
     'weftrender|-r|'          ''
+    # weftinfo: raster files and page files, in either case; its options.
+    'weftinfo|'               "-dash.hp1|OLD.HPC|Tall.Hp3|$dirs|page.hpc|plot.HP1|wide.hp2"
+    'weftinfo|--j'            '--json'
+    'weftinfo|-'              '--|--help|--json|--version|-V|-h|-j'
 )
 
 passed=0
