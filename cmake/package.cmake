@@ -14,11 +14,18 @@ set(CPACK_PACKAGE_DESCRIPTION
 MS-DOS drawing program wrote for PCL laser printers. weftconv converts them
 into TIFF, PNG or PBM files; wefttile tiles up to fifteen small ones onto a
 printer page, a .HPC file of PCL commands; weftrender renders such page
-files, and raster files, to PDF or PNG. Manual pages and bash completion included.")
+files, and raster files, to PDF or PNG; weftinfo tells what either kind
+holds, as text or JSON. On the desktop both kinds get their MIME types,
+icons and thumbnails, open as PDF documents and convert to TIFF from the
+file manager; a magic file lets file(1) name them. Manual pages and bash completion included.")
 set(CPACK_DEBIAN_PACKAGE_SECTION graphics)
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
-# The completion needs bash-completion to be loaded on demand.
-set(CPACK_DEBIAN_PACKAGE_SUGGESTS bash-completion)
+# The completion needs bash-completion to be loaded on demand. On the
+# desktop, "Open with" opens its PDF with xdg-open (xdg-utils) and tells a
+# failure with notify-send (libnotify-bin); the MIME types take effect
+# through shared-mime-info's trigger.
+set(CPACK_DEBIAN_PACKAGE_RECOMMENDS "shared-mime-info, xdg-utils")
+set(CPACK_DEBIAN_PACKAGE_SUGGESTS "bash-completion, libnotify-bin")
 # weftrender draws its text in Liberation Mono, which it finds through
 # fontconfig: a font no library dependency brings along. Cairo and fontconfig
 # are linked in from their archives where those are installed, so the

@@ -8,7 +8,10 @@
 #           Liberation fonts
 #   test    demo's, GoogleTest, the outside readers the tests decode the
 #           programs' files with (libtiff's tools, netpbm and poppler's
-#           tools), and mandoc, which reads the manuals for their check
+#           tools, Python's JSON parser), mandoc, which reads the manuals for
+#           their check, and what the desktop's files are checked with:
+#           desktop-file-validate (desktop-file-utils), update-mime-database
+#           (shared-mime-info), gio (libglib2.0-bin) and file
 #   fuzz    demo's, clang, and the libFuzzer runtime of the clang installed
 #   bench   demo's, Python for the benchmark script, and the general image
 #           tools it compares the programs with: netpbm (pamtotiff, and
@@ -17,8 +20,10 @@
 #           is URW's Nimbus Sans on Debian), and libtiff's tiffcp
 #   format  clang-format
 #   package demo's, and what `make package` and its check run: dpkg-shlibdeps
-#           (dpkg-dev) and file for the package, mandoc to lint the manuals and
-#           man to read the installed ones
+#           (dpkg-dev) and file for the package, mandoc to lint the manuals,
+#           man to read the installed ones, test's desktop tools, and GNOME's
+#           thumbnail factory under the system's Python (python3-gi and
+#           gir1.2-gnomedesktop-3.0, which brings bubblewrap, its sandbox)
 #   windows the cross build for Windows: make, CMake and mingw-w64's g++ of
 #           the POSIX thread model (its own package: the mingw-w64 bundle adds
 #           the 32-bit compilers and the win32 thread model)
@@ -92,6 +97,14 @@ need_header() {
     [ -f "/usr/include/$1" ] || ls /usr/include/*/"$1" >/dev/null 2>&1 || want "$2"
 }
 
+# need_desktop_checks: what the desktop's files are checked with.
+need_desktop_checks() {
+    need_command desktop-file-validate desktop-file-utils
+    need_command update-mime-database shared-mime-info
+    need_command gio libglib2.0-bin
+    need_command file file
+}
+
 # need_windows_build: what cross-compiling for Windows takes.
 need_windows_build() {
     need_command make make
@@ -115,6 +128,8 @@ for command in "$@"; do
             need_command tifftopnm netpbm
             need_command pdftoppm poppler-utils
             need_command mandoc mandoc
+            [ -x /usr/bin/python3 ] || want python3
+            need_desktop_checks
             ;;
         fuzz)
             need_programs
@@ -139,6 +154,11 @@ for command in "$@"; do
             need_command file file
             need_command mandoc mandoc
             need_command man man-db
+            [ -x /usr/bin/python3 ] || want python3
+            need_desktop_checks
+            [ -d /usr/lib/python3/dist-packages/gi ] || want python3-gi
+            ls /usr/lib/*/girepository-1.0/GnomeDesktop-3.0.typelib >/dev/null 2>&1 ||
+                want gir1.2-gnomedesktop-3.0
             ;;
         windows)
             need_windows_build
