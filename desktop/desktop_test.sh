@@ -103,7 +103,7 @@ thumbnail() {
     command=$(sed -n 's/^Exec=//p' "$1" | sed -e "s|%s|$3|" -e "s|%o|$scratch/thumb.png|" -e "s|%i|$2|")
     rm -f thumb.png
     # shellcheck disable=SC2086  # the command's words
-    $command && pngtopnm thumb.png | pnmfile | grep ", $4 by $5\$"
+    $command && pngtopnm thumb.png | pnmfile | grep -E ", $4 by $5( |$)"
 }
 for entry in "$desktop"/*.thumbnailer.in; do
     sed "s|@WEFT_BINDIR@|$build|g" "$entry" >"$(basename "$entry" .in)"
