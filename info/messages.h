@@ -44,7 +44,7 @@ constexpr const char* kSheetLine = "  page %d (%s): %d raster block%s, %d text l
 constexpr const char* kImageLine = "    raster block at %d,%d: %d x %d dots, %d dpi\n";
 constexpr const char* kTextLine = "    text at %d,%d: %s\n";
 // Anything else.
-constexpr const char* kUnknownLine = "%s: unknown kind\n";
+constexpr const char* kUnknownLine = "%s: neither a raster file nor a page file\n";
 
 // ---- Problems, after "weftinfo: NAME: " ---------------------------------
 
