@@ -43,9 +43,10 @@ std::optional<std::string> head_problem(const RasterHeader& header, int count) {
     return std::nullopt;
 }
 
-// Marks the file unreadable, for the system's reason.
-void note_read_failure(FileFacts& facts) {
-    facts.read_failure = platform::error_text();
+// Marks the file unreadable, for `reason` (by default the system's reason
+// for the last failure).
+void note_read_failure(FileFacts& facts, const std::string& reason = platform::error_text()) {
+    facts.read_failure = reason;
     facts.problems.push_back(facts.read_failure);
 }
 
@@ -182,10 +183,12 @@ SheetFacts sheet_facts(const render::Page& page) {
 // paper, keeping what each sheet holds.
 void read_page(platform::Stream& stream, FileFacts& facts) {
     facts.kind = FileKind::page;
-    bool read_failed = false;
+    std::string read_error;  // the system's reason, taken when the read failed
     render::PclReader reader = render::make_reader([&](char* buffer, std::size_t size) {
         std::size_t got = platform::read_block(stream, buffer, size);
-        read_failed = read_failed || (got < size && platform::stream_error(stream));
+        if (got < size && read_error.empty() && platform::stream_error(stream)) {
+            read_error = platform::error_text();
+        }
         return got;
     });
     render::PageSink sink = [&](const render::Page& page) {
@@ -195,15 +198,15 @@ void read_page(platform::Stream& stream, FileFacts& facts) {
     };
     render::InterpretSummary summary = render::interpret(reader, render::PaperSize::letter, sink);
     facts.page.skipped_commands = summary.skipped;
-    if (read_failed) {
-        note_read_failure(facts);
+    if (!read_error.empty()) {
+        note_read_failure(facts, read_error);
     }
     if (summary.first_overflowed > 0) {
         facts.problems.push_back(format(render_text::kOverflowed, summary.first_overflowed));
     }
     if (summary.too_many_pages) {
         facts.problems.push_back(render_text::kTooManyPages);
-    } else if (summary.pages == 0 && !read_failed) {
+    } else if (summary.pages == 0 && read_error.empty()) {
         facts.problems.push_back(render_text::kNoPage);
     }
 }
