@@ -7,7 +7,9 @@
 #  - the magic file makes file(1) name renamed samples, with size and
 #    resolution, and their MIME types;
 #  - the thumbnailers' command, run as a file manager runs it, makes a PNG
-#    picture of the size asked for, of a raster file and of a page file.
+#    picture of the size asked for, of a raster file and of a page file;
+#  - the desktop entries' script converts a raster file beside itself, and
+#    hands the PDF of a page file to xdg-open (a stand-in that notes it).
 # A check whose tool is not installed is reported as skipped.
 #
 # Usage: desktop/desktop_test.sh BUILD-DIR
@@ -115,6 +117,28 @@ elif needs pngtopnm "thumbnails"; then
     check "thumbnail of a raster file, 128 dots wide" thumbnail weft-raster.thumbnailer plot 128 128 96
     check "thumbnail of a page file, 256 dots high" thumbnail weft-page.thumbnailer page 256 198 256
 fi
+
+# ---- The desktop entries' script ------------------------------------------
+
+sed "s|@WEFT_BINDIR@|$build|g" "$desktop/weft-open.in" >weft-open
+chmod +x weft-open
+mkdir -p stand-in folder
+printf '#!/bin/sh\necho "$1" >>"%s/opened"\n' "$scratch" >stand-in/xdg-open
+chmod +x stand-in/xdg-open
+cp plot folder/PLOT.HP1
+# opens_pdf: a view of the page file makes PAGE.pdf in the cache, a PDF
+# document, and opens it.
+opens_pdf() {
+    PATH=$scratch/stand-in:$PATH XDG_CACHE_HOME=$scratch/cache ./weft-open view PAGE.HPC &&
+        pdf=$(cat opened) && [ "$(basename "$pdf")" = PAGE.pdf ] &&
+        [ "${pdf#"$scratch"/cache/weft/}" != "$pdf" ] && head -c 5 "$pdf" | grep -q '^%PDF-'
+}
+check "weft-open view: the page file's PDF, opened" opens_pdf
+check "weft-open convert: PLOT.tf1 beside the raster file" \
+    sh -c './weft-open convert folder/PLOT.HP1 && [ -s folder/PLOT.tf1 ]'
+echo "plain text" >notes.txt
+check "weft-open convert: a text file says why it was not converted, and fails" \
+    sh -c '! ./weft-open convert notes.txt 2>err && grep -q "notes.txt was not converted: weftconv: notes.txt: not a raster file" err'
 
 echo "desktop: $passed passed, $failed failed, $skipped skipped"
 ((failed == 0))
