@@ -1,6 +1,7 @@
 #include <algorithm>
 #include <cstddef>
 #include <cstdint>
+#include <map>
 #include <optional>
 #include <string>
 #include <vector>
@@ -131,24 +132,21 @@ std::string run_text(const render::TextRun& run) {
 // to right, joined by as many blanks as characters would fill the gaps
 // between them (one at least), in the order the lines were begun.
 std::vector<TextFacts> text_lines(const std::vector<render::TextRun>& runs) {
-    std::vector<std::int64_t> baselines;
+    std::map<std::int64_t, std::size_t> line_of;  // baseline -> its index in `on_lines`
+    std::vector<std::vector<const render::TextRun*>> on_lines;
     for (const render::TextRun& run : runs) {
-        if (std::find(baselines.begin(), baselines.end(), run.y) == baselines.end()) {
-            baselines.push_back(run.y);
+        auto [at, added] = line_of.try_emplace(run.y, on_lines.size());
+        if (added) {
+            on_lines.emplace_back();
         }
+        on_lines[at->second].push_back(&run);
     }
     std::vector<TextFacts> lines;
-    for (std::int64_t y : baselines) {
-        std::vector<const render::TextRun*> on_line;
-        for (const render::TextRun& run : runs) {
-            if (run.y == y) {
-                on_line.push_back(&run);
-            }
-        }
+    for (std::vector<const render::TextRun*>& on_line : on_lines) {
         std::stable_sort(on_line.begin(), on_line.end(),
                          [](const auto* a, const auto* b) { return a->x < b->x; });
         TextFacts line{.x = static_cast<int>(on_line.front()->x / render::kUnitsPerDot),
-                       .y = static_cast<int>(y / render::kUnitsPerDot),
+                       .y = static_cast<int>(on_line.front()->y / render::kUnitsPerDot),
                        .text = {}};
         std::int64_t end = on_line.front()->x;
         for (const render::TextRun* run : on_line) {
