@@ -51,27 +51,65 @@ void note_read_failure(FileFacts& facts, const std::string& reason = platform::e
     facts.problems.push_back(facts.read_failure);
 }
 
-// Returns the bytes left in `stream`, or nothing when a read failed.
-std::optional<std::uint64_t> bytes_left(platform::Stream& stream) {
+// A file's bytes, read once: while the kind is not yet known every byte
+// read is kept, so that a page file's commands can be read again from its
+// first byte after the raster head's reading has looked at them.
+struct FileBytes {
+    platform::Stream& stream;
+    std::string kept;        // the bytes read while keeping
+    std::size_t next = 0;    // the next byte of `kept` to give again
+    bool keeping = true;     // whether bytes read now are kept
+    std::string read_error;  // the system's reason, taken when a read failed
+};
+
+// Gives up to `size` bytes: the kept ones not given again yet, then the
+// stream's. Returns how many; 0 at the end of the file or on a failed read.
+std::size_t give_bytes(FileBytes& bytes, char* buffer, std::size_t size) {
+    if (bytes.next < bytes.kept.size()) {
+        std::size_t count = std::min(size, bytes.kept.size() - bytes.next);
+        bytes.kept.copy(buffer, count, bytes.next);
+        bytes.next += count;
+        return count;
+    }
+    std::size_t got = platform::read_block(bytes.stream, buffer, size);
+    if (got < size && bytes.read_error.empty() && platform::stream_error(bytes.stream)) {
+        bytes.read_error = platform::error_text();
+    }
+    if (bytes.keeping) {
+        bytes.kept.append(buffer, got);
+        bytes.next = bytes.kept.size();
+    }
+    return got;
+}
+
+pcl::ReadBytes read_from(FileBytes& bytes) {
+    return [&bytes](char* buffer, std::size_t size) { return give_bytes(bytes, buffer, size); };
+}
+
+// Returns the count of the bytes still to come, or nothing when a read
+// failed.
+std::optional<std::uint64_t> bytes_left(FileBytes& bytes) {
     std::vector<char> block(kCountBlock);
     std::uint64_t total = 0;
-    while (std::size_t got = platform::read_block(stream, block.data(), block.size())) {
+    while (std::size_t got = give_bytes(bytes, block.data(), block.size())) {
         total += got;
     }
-    if (platform::stream_error(stream)) {
+    if (!bytes.read_error.empty()) {
         return std::nullopt;
     }
     return total;
 }
 
-// The rows after a head the converter accepts: whole row records up to the
-// stated height, what is missing of them, and what lies beyond them.
-void count_rows(platform::Stream& stream, const RasterHeader& header, FileFacts& facts) {
-    std::optional<std::uint64_t> bytes = bytes_left(stream);
+// The rows after a head the converter accepts (`ahead` the byte its
+// reading looked at and left, or -1): whole row records up to the stated
+// height, what is missing of them, and what lies beyond them.
+void count_rows(FileBytes& file, int ahead, const RasterHeader& header, FileFacts& facts) {
+    std::optional<std::uint64_t> bytes = bytes_left(file);
     if (!bytes) {
-        note_read_failure(facts);
+        note_read_failure(facts, file.read_error);
         return;
     }
+    *bytes += ahead >= 0 ? 1 : 0;
     std::uint64_t record = record_bytes(header.width);
     std::uint64_t stated = static_cast<std::uint64_t>(header.height);
     std::uint64_t whole = *bytes / record;
@@ -87,8 +125,8 @@ void count_rows(platform::Stream& stream, const RasterHeader& header, FileFacts&
     }
 }
 
-// Reads a raster file whose head `stream` is on, as the converter does.
-void read_raster(platform::Stream& stream, const RasterHeader& header, int count,
+// Tells a raster file whose head `head` has read, as the converter does.
+void read_raster(FileBytes& file, const HeadSource& head, const RasterHeader& header, int count,
                  FileFacts& facts) {
     constexpr int kWidthField = 2;
     constexpr int kHeightField = 3;
@@ -110,7 +148,7 @@ void read_raster(platform::Stream& stream, const RasterHeader& header, int count
     facts.raster.converted_name = output_file_name("", facts.file, header);
     facts.raster.converted_extension =
         format_extension(OutputFormat::tiff, header.width, header.height);
-    count_rows(stream, header, facts);
+    count_rows(file, head.ahead, header, facts);
 }
 
 // The pitch of the one font the renderer prints in: 10 characters an inch.
@@ -177,18 +215,12 @@ SheetFacts sheet_facts(const render::Page& page) {
     return sheet;
 }
 
-// Carries out a page file's commands as the renderer does, on its default
-// paper, keeping what each sheet holds.
-void read_page(platform::Stream& stream, FileFacts& facts) {
+// Carries out a page file's commands from its first byte as the renderer
+// does, on its default paper, keeping what each sheet holds.
+void read_page(FileBytes& file, FileFacts& facts) {
     facts.kind = FileKind::page;
-    std::string read_error;  // the system's reason, taken when the read failed
-    render::PclReader reader = render::make_reader([&](char* buffer, std::size_t size) {
-        std::size_t got = platform::read_block(stream, buffer, size);
-        if (got < size && read_error.empty() && platform::stream_error(stream)) {
-            read_error = platform::error_text();
-        }
-        return got;
-    });
+    file.next = 0;
+    render::PclReader reader = render::make_reader(read_from(file));
     render::PageSink sink = [&](const render::Page& page) {
         platform::poll_interrupt();
         facts.page.sheets.push_back(sheet_facts(page));
@@ -196,15 +228,15 @@ void read_page(platform::Stream& stream, FileFacts& facts) {
     };
     render::InterpretSummary summary = render::interpret(reader, render::PaperSize::letter, sink);
     facts.page.skipped_commands = summary.skipped;
-    if (!read_error.empty()) {
-        note_read_failure(facts, read_error);
+    if (!file.read_error.empty()) {
+        note_read_failure(facts, file.read_error);
     }
     if (summary.first_overflowed > 0) {
         facts.problems.push_back(format(render_text::kOverflowed, summary.first_overflowed));
     }
     if (summary.too_many_pages) {
         facts.problems.push_back(render_text::kTooManyPages);
-    } else if (summary.pages == 0 && read_error.empty()) {
+    } else if (summary.pages == 0 && file.read_error.empty()) {
         facts.problems.push_back(render_text::kNoPage);
     }
 }
@@ -221,26 +253,23 @@ FileFacts examine_file(const std::string& name) {
     FileFacts facts;
     facts.file = name;
     platform::Stream stream;
-    if (!platform::open_stream(stream, name, platform::OpenMode::read_binary)) {
+    if (name == text::kStandardInput) {
+        stream = platform::standard_input();
+    } else if (!platform::open_stream(stream, name, platform::OpenMode::read_binary)) {
         note_read_failure(facts);
         return facts;
     }
-    int first = platform::read_byte(stream);
-    platform::unread_byte(stream, first);
+    FileBytes file{.stream = stream, .kept = {}, .read_error = {}};
+    HeadSource head{.read = read_from(file)};
     RasterHeader header;
-    int count = first == render::kEsc || is_blank(first) ? read_full_header(stream, header) : 0;
+    int count = read_full_header(head, header);
+    file.keeping = false;
     if (count >= 1 && header.tag == kRasterTag) {
-        read_raster(stream, header, count, facts);
-    } else if (platform::stream_error(stream)) {
-        note_read_failure(facts);
-    } else if (first == render::kEsc) {
-        // The head's reading took bytes the commands need: start again.
-        platform::close_stream(stream);
-        if (!platform::open_stream(stream, name, platform::OpenMode::read_binary)) {
-            note_read_failure(facts);
-            return facts;
-        }
-        read_page(stream, facts);
+        read_raster(file, head, header, count, facts);
+    } else if (!file.read_error.empty()) {
+        note_read_failure(facts, file.read_error);
+    } else if (!file.kept.empty() && file.kept.front() == static_cast<char>(pcl::kEsc)) {
+        read_page(file, facts);
     } else {
         note_unknown(facts);
     }

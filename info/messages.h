@@ -12,7 +12,8 @@ constexpr const char* kUsage =
     "Tells what each FILE holds: a raster file (.HP1, .HP2, .HP3) its size,\n"
     "resolution, rows and the name weftconv gives it; a page file (.HPC) its pages\n"
     "with their raster blocks and text lines, and the commands weftrender skips.\n"
-    "What is wrong with a file is reported on standard error.\n"
+    "What is wrong with a file is reported on standard error. A FILE of - is\n"
+    "standard input.\n"
     "\n"
     "  -j, --json     print one JSON array with an object for each FILE\n"
     "  -h, --help     print this help and exit\n"
@@ -24,6 +25,9 @@ constexpr const char* kUsage =
     "Examples:\n"
     "  weftinfo PLOT.HP1 SAMPLES.HPC\n"
     "  weftinfo --json archive/*.HP? | jq -r '.[] | select(.problems != []) | .file'\n";
+
+// The operand that names standard input.
+constexpr const char* kStandardInput = "-";
 
 // Complaints about the command line (status 2).
 constexpr const char* kNoOperand = "missing file operand";

@@ -330,6 +330,27 @@ TEST(Info, ReportsAFileItCannotReadAndGoesOn) {
     EXPECT_EQ(text_run.err, "weftinfo: missing.hp1: No such file or directory\n");
 }
 
+TEST(Info, ReadsStandardInputOnceWhateverItsKind) {
+    Workspace space;
+    tools::RasterLayout short_file;
+    short_file.rows_written = 7;
+    // A pipe cannot be read twice: the page file's commands are read again
+    // from what the raster head's reading kept.
+    const std::string kInputs[][2] = {
+        {raster(short_file), "raster 7"},
+        {kReset + "\x1b*p300x300YHELLO" + kReset, "page HELLO"},
+    };
+    for (const auto& [bytes, expected] : kInputs) {
+        ProgramRun run = run_program(kInfo, {"--json", "-"}, space.dir, bytes);
+        Flat flat = parse_json(space, run.out);
+        std::string told = flat["[0].kind"] + " " +
+                           (flat["[0].kind"] == "raster" ? flat["[0].rows_present"]
+                                                         : flat["[0].pages[0].text_lines[0].text"]);
+        EXPECT_EQ(told, expected) << run.out;
+        EXPECT_EQ(flat["[0].file"], "-");
+    }
+}
+
 TEST(Info, StatusTellsSoundFilesFromAWrongCommandLine) {
     Workspace space;
     write_file(space.path("plot.hp1"), raster());
