@@ -147,7 +147,7 @@ void read_raster(FileBytes& file, const HeadSource& head, const RasterHeader& he
     }
     facts.raster.converted_name = output_file_name("", facts.file, header);
     facts.raster.converted_extension =
-        format_extension(OutputFormat::tiff, header.width, header.height);
+        format_extension(ImageFormat::tiff, header.width, header.height);
     count_rows(file, head.ahead, header, facts);
 }
 
