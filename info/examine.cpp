@@ -145,7 +145,10 @@ void read_raster(FileBytes& file, const HeadSource& head, const RasterHeader& he
         facts.problems.push_back(*problem);
         return;
     }
-    facts.raster.converted_name = output_file_name("", facts.file, header);
+    // The converter writes standard input to standard output alone: no name.
+    if (facts.file != text::kStandardInput) {
+        facts.raster.converted_name = output_file_name("", facts.file, header);
+    }
     facts.raster.converted_extension =
         format_extension(ImageFormat::tiff, header.width, header.height);
     count_rows(file, head.ahead, header, facts);

@@ -348,6 +348,7 @@ TEST(Info, ReadsStandardInputOnceWhateverItsKind) {
                                                          : flat["[0].pages[0].text_lines[0].text"]);
         EXPECT_EQ(told, expected) << run.out;
         EXPECT_EQ(flat["[0].file"], "-");
+        EXPECT_NE(flat["[0].converted_name"], "-.tf1") << "the converter names no file for -";
     }
 }
 
