@@ -110,10 +110,7 @@ thumbnail() {
 for entry in "$desktop"/*.thumbnailer.in; do
     sed "s|@WEFT_BINDIR@|$build|g" "$entry" >"$(basename "$entry" .in)"
 done
-if ! "$build/weftrender" --help | grep -q -- --size; then
-    skipped=$((skipped + 1))
-    echo "skipped: thumbnails (this weftrender has no --size)"
-elif needs pngtopnm "thumbnails"; then
+if needs pngtopnm "thumbnails"; then
     check "thumbnail of a raster file, 128 dots wide" thumbnail weft-raster.thumbnailer plot 128 128 96
     check "thumbnail of a page file, 256 dots high" thumbnail weft-page.thumbnailer page 256 198 256
 fi

@@ -237,8 +237,6 @@ assert min(dots) < 64 and max(dots) > 192, "not a drawing in black and white"
 }
 if [ -n "$root" ]; then
     echo "skipped: thumbnails (the package is unpacked, not installed: run as root)"
-elif [ ! -x /usr/bin/weftrender ] || ! /usr/bin/weftrender --help | grep -q -- --size; then
-    echo "skipped: thumbnails (this weftrender has no --size)"
 else
     check "GNOME's factory thumbnails a renamed raster file" thumbnailed "$scratch/desk/plot" image/x-pcl-raster
     check "GNOME's factory thumbnails a renamed page file" \
