@@ -31,17 +31,11 @@ constexpr std::size_t kCountBlock = 64 * 1024;
 // Returns the reason the converter gives for refusing a head, or nothing
 // for a head it accepts.
 std::optional<std::string> head_problem(const RasterHeader& header, int count) {
-    switch (judge_header(header, count)) {
-        case HeaderVerdict::not_raster:
-            return converter_text::kReasonNotRaster;
-        case HeaderVerdict::negative_size:
-            return format(converter_text::kReasonNegativeSize, header.width, header.height);
-        case HeaderVerdict::empty_size:
-            return format(converter_text::kReasonEmptySize, header.width, header.height);
-        case HeaderVerdict::fine:
-            break;
+    HeaderVerdict verdict = judge_header(header, count);
+    if (verdict == HeaderVerdict::fine) {
+        return std::nullopt;
     }
-    return std::nullopt;
+    return refusal_reason(verdict, header);
 }
 
 // Marks the file unreadable, for `reason` (by default the system's reason
