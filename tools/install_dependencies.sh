@@ -26,6 +26,12 @@
 #           windows', test's (the end-to-end tests are a Linux program), the
 #           sources of GoogleTest to build for Windows, and Wine: wine64, and
 #           wine for the wine, wineboot and wineserver commands
+#   web     the page's build: emscripten (which brings node)
+#   test-web
+#           web's, demo's (the native programs the page is compared with),
+#           Chromium to run the page headless, npm for puppeteer-core, and
+#           the readers of the outputs: netpbm, libtiff's tools, poppler's
+#           tools and Python (its zipfile)
 #
 # Usage: tools/install_dependencies.sh COMMAND...
 set -e
@@ -100,7 +106,7 @@ need_windows_build() {
 }
 
 if [ $# -eq 0 ]; then
-    echo "usage: tools/install_dependencies.sh demo|build|test|fuzz|bench|format|package|windows|check-windows..." >&2
+    echo "usage: tools/install_dependencies.sh demo|build|test|fuzz|bench|format|package|windows|check-windows|web|test-web..." >&2
     exit 2
 fi
 for command in "$@"; do
@@ -152,6 +158,19 @@ for command in "$@"; do
             need_command tifftopnm netpbm
             [ -x /usr/lib/wine/wine64 ] || want wine64
             need_command wine wine
+            ;;
+        web)
+            need_command emcc emscripten
+            ;;
+        test-web)
+            need_command emcc emscripten
+            need_programs
+            need_command chromium chromium
+            need_command npm npm
+            need_command tifftopnm netpbm
+            need_command tiffinfo libtiff-tools
+            need_command pdftoppm poppler-utils
+            need_command python3 python3
             ;;
         *)
             echo "install_dependencies: unknown command: $command" >&2
