@@ -134,7 +134,13 @@
   async function showPages(entry, givenAt) {
     entry.element.classList.add('pages');
     if (!core.sheets) {
-      refuse(entry, 'page files are not rendered by this build');
+      if (entry.name !== kTiledName) {
+        refuse(entry, 'page files are not rendered by this build');
+        return;
+      }
+      const links = element('ul', { class: 'downloads', 'aria-label': `Downloads of ${entry.name}` });
+      entry.element.append(links);
+      addDownload(entry, links, 'hpc', 'Page file', kTiledName, entry.bytes, 'application/vnd.hp-pcl');
       return;
     }
     const sheets = element('div', { class: 'sheets' });
