@@ -122,14 +122,19 @@ check-windows:
 # programs into $(BUILD_WEB)/native to compare with, and runs the module's
 # tests under node and the page's in headless Chromium (web/tests/run.sh);
 # `make web-package` zips the site as $(BUILD_WEB)/weft-VERSION-web.zip.
-# The link step needs node's acorn (NODE_PATH), and CMake's checks run
-# through node without the experimental flag that emcmake gives it.
+# The libraries it links (libtiff, libpng, zlib; pixman, FreeType and Cairo
+# for the renderer) are built once per build folder from Debian's sources by
+# tools/third_party.sh, into $(BUILD_WEB)/third-party. The link step needs
+# node's acorn (NODE_PATH), and CMake's checks run through node without the
+# experimental flag that emcmake gives it.
 BUILD_WEB ?= build-web
 WEB_ENV = NODE_PATH=/usr/share/nodejs
 
 web:
 	tools/install_dependencies.sh web
+	tools/third_party.sh wasm $(BUILD_WEB)/third-party
 	$(WEB_ENV) emcmake cmake -S . -B $(BUILD_WEB) -DCMAKE_BUILD_TYPE=Release -DWEFT_TESTS=OFF \
+		-DWEFT_THIRD_PARTY=$(abspath $(BUILD_WEB))/third-party \
 		"-DCMAKE_CROSSCOMPILING_EMULATOR=node;--no-experimental-fetch" $(CMAKE_FLAGS)
 	$(WEB_ENV) cmake --build $(BUILD_WEB) -j 2
 

@@ -26,7 +26,9 @@
 #           windows', test's (the end-to-end tests are a Linux program), the
 #           sources of GoogleTest to build for Windows, and Wine: wine64, and
 #           wine for the wine, wineboot and wineserver commands
-#   web     the page's build: emscripten (which brings node)
+#   web     the page's build: emscripten (which brings node), and dpkg-dev's
+#           dpkg-source, which unpacks the libraries' Debian sources for
+#           tools/third_party.sh
 #   test-web
 #           web's, demo's (the native programs the page is compared with),
 #           Chromium to run the page headless, npm for puppeteer-core, and
@@ -161,9 +163,11 @@ for command in "$@"; do
             ;;
         web)
             need_command emcc emscripten
+            need_command dpkg-source dpkg-dev
             ;;
         test-web)
             need_command emcc emscripten
+            need_command dpkg-source dpkg-dev
             need_programs
             need_command chromium chromium
             need_command npm npm
