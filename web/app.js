@@ -36,7 +36,7 @@
 
   let core = null;
   // Every file given, in order: {name, bytes, info, element, outputs}, where
-  // outputs are the downloads made for it: [{name, blob}].
+  // outputs are the downloads made for it: [{format, name, blob}].
   const given = [];
   let tiled = null; // the tiled page file, as an entry of the same kind
   // Files are handled one at a time, in the order given.
@@ -74,7 +74,7 @@
   // Adds a download of `bytes` named `name` to the entry's list of links.
   function addDownload(entry, links, format, label, name, bytes, type) {
     const blob = new Blob([bytes], { type });
-    entry.outputs.push({ name, blob });
+    entry.outputs.push({ format, name, blob });
     const link = element('a', {
       href: URL.createObjectURL(blob),
       download: name,
@@ -269,7 +269,7 @@
   }
 
   // Returns `name`, or it with " (2)", " (3)"... before its extension when
-  // the zip holds it already.
+  // the zip holds it already (two files of the same name given).
   function uniqueName(name, taken) {
     let unique = name;
     for (let n = 2; taken.has(unique); n++) {
@@ -280,13 +280,16 @@
     return unique;
   }
 
+  // Downloads weft.zip: every download of the page, in a folder per format
+  // (tiff/, g4/, png/, pbm/, pdf/, hpc/), since both kinds of TIFF file
+  // bear the same name.
   async function downloadAll() {
     const taken = new Set();
     const files = [];
     for (const entry of tiled ? [...given, tiled] : given) {
       for (const output of entry.outputs) {
         files.push({
-          name: uniqueName(output.name, taken),
+          name: uniqueName(`${output.format}/${output.name}`, taken),
           bytes: new Uint8Array(await output.blob.arrayBuffer()),
         });
       }

@@ -256,19 +256,20 @@ describe('the page', () => {
     h.assertSameBytes(h.maskClock(tiled), h.maskClock(h.nativeTiles(kTiles)), 'the tiled page');
   });
 
-  test('"download all" gives one zip of every download', async () => {
-    const links = await page.$$eval('a[download]', (all) => all.map((link) => link.getAttribute('download')));
+  test('"download all" gives one zip of every download, a folder per format', async () => {
+    const links = await page.$$eval('a[download]', (all) =>
+      all.map((link) => `${link.dataset.format}/${link.getAttribute('download')}`)
+    );
     await page.click('button[data-action="zip"]');
     const zip = path.join(downloads, 'weft.zip');
     for (let wait = 0; wait < 600 && !fs.existsSync(zip); wait++) {
       await new Promise((resolve) => setTimeout(resolve, 100));
     }
     const entries = h.zipEntries(zip);
-    // The zip keeps the order of the page's files; a name given twice gets
-    // " (2)" before its extension.
-    assert.equal(entries.length, links.length);
-    for (const entry of entries.slice(0, 5)) {
-      const link = `a[download="${entry.name}"]`;
+    assert.deepEqual(entries.map((entry) => entry.name).sort(), links.sort());
+    for (const entry of entries) {
+      const [format, name] = entry.name.split('/');
+      const link = `a[data-format="${format}"][download="${name}"]`;
       h.assertSameBytes(entry.bytes, await linkBytes(link), entry.name);
     }
   });
