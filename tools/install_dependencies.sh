@@ -26,9 +26,11 @@
 #           windows', test's (the end-to-end tests are a Linux program), the
 #           sources of GoogleTest to build for Windows, and Wine: wine64, and
 #           wine for the wine, wineboot and wineserver commands
-#   web     the page's build: emscripten (which brings node), and dpkg-dev's
+#   web     the page's build: emscripten (which brings node), dpkg-dev's
 #           dpkg-source, which unpacks the libraries' Debian sources for
-#           tools/third_party.sh
+#           tools/third_party.sh, autotools-dev's current config.sub, which
+#           knows emscripten, and the Liberation fonts, whose monospace font
+#           the page's renderer builds in
 #   test-web
 #           web's, demo's (the native programs the page is compared with),
 #           Chromium to run the page headless, npm for puppeteer-core, and
@@ -100,6 +102,20 @@ need_header() {
     [ -f "/usr/include/$1" ] || ls /usr/include/*/"$1" >/dev/null 2>&1 || want "$2"
 }
 
+# need_web_font: the font file the page's renderer builds in, the one
+# weftrender finds through fontconfig.
+need_web_font() {
+    [ -f /usr/share/fonts/truetype/liberation2/LiberationMono-Regular.ttf ] || want fonts-liberation2
+}
+
+# need_web_build: what building the page takes.
+need_web_build() {
+    need_command emcc emscripten
+    need_command dpkg-source dpkg-dev
+    [ -f /usr/share/misc/config.sub ] || want autotools-dev
+    need_web_font
+}
+
 # need_windows_build: what cross-compiling for Windows takes.
 need_windows_build() {
     need_command make make
@@ -162,12 +178,10 @@ for command in "$@"; do
             need_command wine wine
             ;;
         web)
-            need_command emcc emscripten
-            need_command dpkg-source dpkg-dev
+            need_web_build
             ;;
         test-web)
-            need_command emcc emscripten
-            need_command dpkg-source dpkg-dev
+            need_web_build
             need_programs
             need_command chromium chromium
             need_command npm npm

@@ -121,10 +121,10 @@
     entry.element.append(links);
     for (const { format, label, type } of kFormats) {
       const name = info.outputs[format];
-      if (name === undefined || (format === 'pdf' && !core.pdf)) {
+      if (name === undefined) {
         continue;
       }
-      const bytes = format === 'pdf' ? core.pdf(entry.bytes) : core.convert(entry.bytes, format);
+      const bytes = format === 'pdf' ? core.pdf(entry.bytes, entry.name) : core.convert(entry.bytes, format);
       addDownload(entry, links, format, label, name, bytes, type);
     }
   }
@@ -133,16 +133,6 @@
 
   async function showPages(entry, givenAt) {
     entry.element.classList.add('pages');
-    if (!core.sheets) {
-      if (entry.name !== kTiledName) {
-        refuse(entry, 'page files are not rendered by this build');
-        return;
-      }
-      const links = element('ul', { class: 'downloads', 'aria-label': `Downloads of ${entry.name}` });
-      entry.element.append(links);
-      addDownload(entry, links, 'hpc', 'Page file', kTiledName, entry.bytes, 'application/vnd.hp-pcl');
-      return;
-    }
     const sheets = element('div', { class: 'sheets' });
     entry.element.append(sheets);
     const count = core.sheets(entry.bytes, kSheetDpi, (page, width, height, rgba) => {
@@ -171,11 +161,13 @@
     if (entry.name === kTiledName) {
       addDownload(entry, links, 'hpc', 'Page file', kTiledName, entry.bytes, 'application/vnd.hp-pcl');
     }
-    addDownload(entry, links, 'pdf', 'PDF', entry.info.outputs.pdf, core.pdf(entry.bytes), 'application/pdf');
-    core.pngSheets(entry.bytes, kPngDpi).forEach((png, index) => {
-      const name = core.sheetName(entry.info.outputs.png, index + 1);
-      addDownload(entry, links, 'png', `PNG sheet ${index + 1}`, name, png, 'image/png');
-    });
+    const pdf = core.pdf(entry.bytes, entry.name);
+    addDownload(entry, links, 'pdf', 'PDF', entry.info.outputs.pdf, pdf, 'application/pdf');
+    for (let page = 1; page <= count; page++) {
+      const png = core.sheetPng(entry.bytes, kPngDpi, page);
+      const name = core.sheetName(entry.name, page);
+      addDownload(entry, links, 'png', `PNG sheet ${page}`, name, png, 'image/png');
+    }
   }
 
   // ---- Handling a file --------------------------------------------------

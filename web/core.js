@@ -87,6 +87,61 @@
         );
       },
 
+      // Draws every sheet the page file prints at `dpi`: calls `draw(page,
+      // width, height, rgba)` for each, page counted from 1, with its RGBA
+      // pixels (ink black, paper white). Returns the number of sheets.
+      sheets(bytes, dpi, draw) {
+        return withBytes(bytes, (at, size) =>
+          take(m._weft_sheets(at, size, dpi), (sheets) => {
+            // Each sheet: width and height (32 bits each, little-endian),
+            // then its rows of one-bit dots, 1 = black.
+            const words = new DataView(sheets.buffer, sheets.byteOffset, sheets.length);
+            let offset = 0;
+            let page = 0;
+            while (offset < sheets.length) {
+              const width = words.getUint32(offset, true);
+              const height = words.getUint32(offset + 4, true);
+              const stride = (width + 7) >> 3;
+              offset += 8;
+              const rgba = new Uint8ClampedArray(width * height * 4);
+              const pixels = new Uint32Array(rgba.buffer);
+              pixels.fill(0xffffffff);
+              for (let y = 0; y < height; y++) {
+                const row = offset + y * stride;
+                for (let x = 0; x < width; x++) {
+                  if (sheets[row + (x >> 3)] & (0x80 >> (x & 7))) {
+                    pixels[y * width + x] = 0xff000000;
+                  }
+                }
+              }
+              offset += height * stride;
+              draw(++page, width, height, rgba);
+            }
+            return page;
+          })
+        );
+      },
+
+      // Returns sheet `page` of the page file as weftrender's PNG at `dpi`.
+      sheetPng(bytes, dpi, page) {
+        return withBytes(bytes, (at, size) => take(m._weft_sheet_png(at, size, dpi, page), copy));
+      },
+
+      // Returns the name of the PNG of sheet `page` of the file `name`.
+      sheetName(name, page) {
+        return withText(name, (text) =>
+          take(m._weft_sheet_name(text, page), (bytes) => new TextDecoder().decode(bytes))
+        );
+      },
+
+      // Returns weftrender's PDF of the file `name`: a page file or a
+      // raster file.
+      pdf(bytes, name) {
+        return withBytes(bytes, (at, size) =>
+          withText(name, (text) => take(m._weft_pdf(at, size, text), copy))
+        );
+      },
+
       // Returns the page file of the raster files `files` ([{name, bytes}],
       // all 640 x 480 dots) tiled in order.
       tile(files) {

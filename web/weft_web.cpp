@@ -1,5 +1,6 @@
 #include "web/weft_web.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -20,9 +21,16 @@
 #include "converter/row_copy.h"
 #include "image/image_writer.h"
 #include "image/tiff_header.h"
+#include "pcl/interpreter.h"
 #include "pcl/raster_header.h"
+#include "pcl/reader.h"
 #include "platform/platform.h"
+#include "renderer/cairo_output.h"
+#include "renderer/glyph_cache.h"
+#include "renderer/messages.h"
 #include "renderer/output_names.h"
+#include "renderer/png_picture.h"
+#include "renderer/sheet.h"
 #include "web/json_text.h"
 
 namespace weft {
@@ -147,6 +155,65 @@ std::string describe_page(std::string_view name) {
            json_member("png", png) + "}}";
 }
 
+// ---- Page files ----------------------------------------------------------
+
+namespace render_text = weft::render_text;
+using render::Page;
+
+// Carries out the page file's commands on letter sheets (weftrender's
+// default), handing each sheet to `sink`.
+render::InterpretSummary read_pages(const std::uint8_t* data, std::uint32_t size,
+                                    const render::PageSink& sink) {
+    std::size_t at = 0;
+    render::PclReader reader = render::make_reader([&](char* buffer, std::size_t wanted) {
+        std::size_t taken = std::min<std::size_t>(wanted, size - at);
+        std::memcpy(buffer, data + at, taken);
+        at += taken;
+        return taken;
+    });
+    return render::interpret(reader, render::PaperSize::letter, sink);
+}
+
+// The renderer's glyphs at one resolution, their font looked up when a
+// page first prints text and let go when the call ends.
+struct Glyphs {
+    render::GlyphCache cache;
+    explicit Glyphs(int dpi) : cache(render::make_glyph_cache(nullptr, dpi)) {}
+    Glyphs(const Glyphs&) = delete;
+    Glyphs& operator=(const Glyphs&) = delete;
+    ~Glyphs() { render::release_glyph_font(cache); }
+};
+
+void append_word(std::vector<std::uint8_t>& bytes, std::uint32_t word) {
+    for (int shift = 0; shift < 32; shift += 8) {
+        bytes.push_back(static_cast<std::uint8_t>(word >> shift));
+    }
+}
+
+WeftOutput* bytes_output(const std::vector<std::uint8_t>& bytes) {
+    auto* data = static_cast<std::uint8_t*>(std::malloc(std::max<std::size_t>(bytes.size(), 1)));
+    std::memcpy(data, bytes.data(), bytes.size());
+    return new_output(data, bytes.size(), false);
+}
+
+// Reads the open raster file's picture whole, as weftrender puts it on a
+// page of its own.
+bool read_picture(OpenRaster& raster, render::RasterImage& picture) {
+    const RasterHeader& header = raster.header;
+    picture.resolution = header.resolution;
+    picture.width = header.width;
+    picture.stride = (header.width + 7) / 8;
+    picture.bits.reserve(static_cast<std::size_t>(picture.stride) * header.height);
+    CopyResult copied =
+        copy_rows(raster.stream, header.width, header.height, false,
+                  [&](const std::uint8_t* rows, std::size_t count) {
+                      picture.bits.insert(picture.bits.end(), rows, rows + count * picture.stride);
+                      picture.rows += static_cast<int>(count);
+                      return true;
+                  });
+    return copied == CopyResult::done;
+}
+
 }  // namespace
 
 }  // namespace weft
@@ -260,6 +327,97 @@ WeftOutput* weft_tile(const std::uint8_t* const* files, const std::uint32_t* siz
         written = write_tile_band(file.stream, pages, rows, labels, ready);
     }
     end_tiled_pages(file.stream, pages);
+    return finish_output(file);
+}
+
+WeftOutput* weft_sheets(const std::uint8_t* data, std::uint32_t size, std::int32_t dpi) {
+    Glyphs glyphs(dpi);
+    std::vector<std::uint8_t> sheets;
+    render::InterpretSummary summary = read_pages(data, size, [&](const Page& page) {
+        const render::SheetSize sheet = render::sheet_size(page.paper, dpi);
+        append_word(sheets, static_cast<std::uint32_t>(sheet.width));
+        append_word(sheets, static_cast<std::uint32_t>(sheet.height));
+        return render::draw_sheet(page, glyphs.cache, [&](const std::uint8_t* rows, int count) {
+            sheets.insert(sheets.end(), rows,
+                          rows + static_cast<std::size_t>(count) * sheet.stride);
+            return true;
+        });
+    });
+    if (summary.pages == 0) {
+        return refusal(render_text::kNoPage);
+    }
+    return bytes_output(sheets);
+}
+
+WeftOutput* weft_sheet_png(const std::uint8_t* data, std::uint32_t size, std::int32_t dpi,
+                           std::int32_t page_number) {
+    Glyphs glyphs(dpi);
+    MemoryFile file;
+    open_memory(file);
+    int pages = 0;
+    bool drawn = false;
+    read_pages(data, size, [&](const Page& page) {
+        if (++pages < page_number) {
+            return true;
+        }
+        const render::SheetSize sheet = render::sheet_size(page.paper, dpi);
+        render::PngPicture picture;
+        drawn =
+            render::begin_png_picture(picture, file.stream, sheet.width, sheet.height, dpi, 0) &&
+            render::draw_sheet(page, glyphs.cache, [&](const std::uint8_t* rows, int count) {
+                return render::png_picture_rows(picture, rows, count, sheet.stride);
+            });
+        drawn = render::end_png_picture(picture) && drawn;
+        return false;
+    });
+    if (pages < page_number || !drawn) {
+        platform::close_stream(file.stream);
+        std::free(file.bytes);
+        return refusal(pages < page_number ? format(render_text::kNoPagePicked, pages)
+                                           : format(render_text::kDrawingFailed,
+                                                    "the picture could not be encoded"));
+    }
+    return finish_output(file);
+}
+
+WeftOutput* weft_sheet_name(const char* name, std::int32_t page) {
+    std::string pdf = render::default_output(std::string(after_last_separator(name)));
+    return text_output(render::png_page_name(pdf.substr(0, pdf.size() - 4) + ".png", page), false);
+}
+
+WeftOutput* weft_pdf(const std::uint8_t* data, std::uint32_t size, const char* name) {
+    Glyphs glyphs(render::kDotsPerInch);
+    MemoryFile file;
+    open_memory(file);
+    render::PdfDocument pdf;
+    pdf.output.file = file.stream.file;
+    pdf.title = name;
+    bool added = true;
+    OpenRaster raster = open_raster(data, size);
+    if (!raster.refusal) {
+        render::RasterImage picture;
+        added = read_picture(raster, picture) &&
+                render::add_pdf_picture(pdf, picture) == CAIRO_STATUS_SUCCESS;
+    } else {
+        read_pages(data, size, [&](const Page& page) {
+            cairo_font_face_t* font =
+                page.texts.empty() ? nullptr : render::glyph_font(glyphs.cache);
+            added = render::add_pdf_page(pdf, page, font) == CAIRO_STATUS_SUCCESS;
+            return added;
+        });
+    }
+    platform::close_stream(raster.stream);
+    if (pdf.pages == 0) {
+        added = false;
+    }
+    cairo_status_t status = pdf.surface != nullptr ? render::finish_pdf(pdf) : CAIRO_STATUS_SUCCESS;
+    if (!added || status != CAIRO_STATUS_SUCCESS) {
+        platform::close_stream(file.stream);
+        std::free(file.bytes);
+        return refusal(pdf.pages == 0
+                           ? std::string(render_text::kNoPage)
+                           : format(render_text::kDrawingFailed, cairo_status_to_string(status)));
+    }
     return finish_output(file);
 }
 

@@ -1,6 +1,6 @@
 // The C interface of the page's WebAssembly module: the programs' own code
 // (the raster-file reader, the output formats, the combiner's page
-// composer, the renderer) over files held in memory. The page gives a file
+// composer, the renderer's sheet and PDF) over files held in memory. The page gives a file
 // as bytes in the module's memory and gets back a WeftOutput that it reads
 // and then frees with weft_free.
 //
@@ -50,6 +50,30 @@ WeftOutput* weft_convert(const std::uint8_t* data, std::uint32_t size, const cha
 // reason.
 WeftOutput* weft_tile(const std::uint8_t* const* files, const std::uint32_t* sizes,
                       const char* const* names, std::int32_t count);
+
+// Returns every sheet the page file prints, drawn at `dpi` as weftrender
+// draws its PNG pictures, one after the other, each as:
+//
+//   width   4 bytes   dots, little-endian
+//   height  4 bytes
+//   rows    height * ((width + 7) / 8) bytes, top row first, the leftmost
+//           dot in the top bit, 1 = black
+//
+// Fails with the renderer's reason when the file prints no sheet.
+WeftOutput* weft_sheets(const std::uint8_t* data, std::uint32_t size, std::int32_t dpi);
+
+// Returns sheet `page` (1, 2, ...) of the page file as the PNG picture
+// `weftrender -r DPI -p PAGE -o NAME.png` writes.
+WeftOutput* weft_sheet_png(const std::uint8_t* data, std::uint32_t size, std::int32_t dpi,
+                           std::int32_t page);
+
+// Returns the name weftrender gives the PNG picture of sheet `page` of the
+// file `name`: NAME.png, NAME-2.png, ...
+WeftOutput* weft_sheet_name(const char* name, std::int32_t page);
+
+// Returns the PDF weftrender makes of the file `name`: a page file's
+// sheets, or a raster file's picture on a page of its own size.
+WeftOutput* weft_pdf(const std::uint8_t* data, std::uint32_t size, const char* name);
 
 // Frees what a function above returned.
 void weft_free(WeftOutput* output);

@@ -105,7 +105,7 @@ describe('convert', () => {
           `native${extension}`,
           h.run(h.nativeProgram('weftconv'), ['-f', format, '-c', h.sample(name)])
         );
-        assert.deepEqual(h.imageDots(mine), h.imageDots(theirs), `${name} ${format}`);
+        h.assertSameDots(h.imageDots(mine), h.imageDots(theirs), `${name} ${format}`);
         assert.equal(h.statedResolution(mine), h.statedResolution(theirs), `${name} ${format}`);
       }
     }
@@ -125,7 +125,7 @@ describe('convert', () => {
         }
         return rows;
       });
-      assert.equal(dots, pbm.rows, name);
+      h.assertSameDots({ width: info.width, height: info.height, rows: dots }, pbm, name);
     }
   });
 });
@@ -148,6 +148,86 @@ describe('tile', () => {
       { name: 'wide.hp2', bytes: sampleBytes('wide.hp2') },
     ];
     assert.throws(() => core.tile(files), /^WeftRefusal: wide\.hp2: size 1280 x \d+, not 640 x 480$/);
+  });
+});
+
+describe('render', () => {
+  // A page file of one sheet, and one of two: sixteen tiles.
+  const pageFiles = [
+    ['THREE.HPC', ['tile01.hp1', 'tile02.hp1', 'tile03.hp1']],
+    ['SIXTEEN.HPC', [...kTiles, 'tile01.hp1']],
+  ];
+
+  // Returns weftrender's PNG of sheet `page` of `file` at `dpi`.
+  function nativeSheet(file, dpi, page) {
+    const png = h.scratchFile('sheet.png', '');
+    h.run(h.nativeProgram('weftrender'), ['-r', String(dpi), '-p', String(page), '-o', png, file]);
+    return png;
+  }
+
+  test('every sheet, drawn at a resolution, holds weftrender\'s dots', () => {
+    for (const [name, tiles] of pageFiles) {
+      const file = h.scratchFile(name, h.nativeTiles(tiles));
+      for (const dpi of [100, 75]) {
+        const sheets = [];
+        const count = core.sheets(fs.readFileSync(file), dpi, (page, width, height, rgba) => {
+          let rows = '';
+          for (let at = 0; at < rgba.length; at += 4) {
+            rows += rgba[at] === 0 ? '1' : '0';
+          }
+          sheets.push({ width, height, rows });
+        });
+        assert.equal(count, tiles.length > 15 ? 2 : 1, name);
+        sheets.forEach((sheet, k) =>
+          h.assertSameDots(sheet, h.imageDots(nativeSheet(file, dpi, k + 1)), `${name} sheet ${k + 1} at ${dpi}`)
+        );
+      }
+    }
+  });
+
+  test('a sheet\'s PNG: the dots and resolution of weftrender -r DPI -p PAGE', () => {
+    const [name, tiles] = pageFiles[1];
+    const file = h.scratchFile(name, h.nativeTiles(tiles));
+    for (const page of [1, 2]) {
+      const mine = h.scratchFile('web.png', core.sheetPng(fs.readFileSync(file), 300, page));
+      const theirs = nativeSheet(file, 300, page);
+      h.assertSameDots(h.imageDots(mine), h.imageDots(theirs), `sheet ${page}`);
+      assert.equal(h.statedResolution(mine), h.statedResolution(theirs), `sheet ${page}`);
+    }
+    assert.throws(() => core.sheetPng(fs.readFileSync(file), 300, 3), /has no page of those asked for \(it has 2\)/);
+  });
+
+  test('the PDF of a page file and of a raster file draws weftrender\'s dots', () => {
+    const [name, tiles] = pageFiles[1];
+    const inputs = [h.scratchFile(name, h.nativeTiles(tiles)), h.sample('poster.hp3'), h.sample('odd.hp3')];
+    for (const input of inputs) {
+      const mine = h.scratchFile('web.pdf', core.pdf(fs.readFileSync(input), path.basename(input)));
+      const theirs = h.scratchFile('native.pdf', '');
+      h.run(h.nativeProgram('weftrender'), ['-o', theirs, input]);
+      assert.equal(h.pdfPages(mine), h.pdfPages(theirs), input);
+      for (let page = 1; page <= h.pdfPages(theirs); page++) {
+        h.assertSameDots(h.pdfDots(mine, page, 100), h.pdfDots(theirs, page, 100), `${input} page ${page}`);
+      }
+    }
+  });
+
+  test('the PNG names of the sheets, as weftrender gives them', () => {
+    // file name, page, name of its PNG
+    const cases = [
+      ['SAMPLES.HPC', 1, 'SAMPLES.png'],
+      ['SAMPLES.HPC', 2, 'SAMPLES-2.png'],
+      ['dir/my.page.hpc', 12, 'my.page-12.png'],
+      ['NOEXT', 1, 'NOEXT.png'],
+    ];
+    for (const [name, page, png] of cases) {
+      assert.equal(core.sheetName(name, page), png, `${name} ${page}`);
+    }
+  });
+
+  test('a file that prints no sheet is refused in the renderer\'s words', () => {
+    const empty = Buffer.from('\x1bE\x1bE', 'latin1');
+    assert.throws(() => core.sheets(empty, 100, () => {}), new WeftRefusal('prints no page'));
+    assert.throws(() => core.pdf(empty, 'EMPTY.HPC'), new WeftRefusal('prints no page'));
   });
 });
 

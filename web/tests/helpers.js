@@ -74,10 +74,9 @@ function imageDots(file) {
 
 // The dots of a PDF's page `page`, drawn by poppler at `dpi`, as a PBM's.
 function pdfDots(file, page, dpi) {
-  const out = path.join(path.dirname(file), `page-${page}`);
-  run('pdftoppm', ['-mono', '-r', String(dpi), '-f', String(page), '-l', String(page), file, out]);
-  const made = fs.readdirSync(path.dirname(file)).find((name) => name.startsWith(`page-${page}`));
-  return pbmDots(fs.readFileSync(path.join(path.dirname(file), made)));
+  const out = path.join(scratch, `pdf-${++scratchCount}`);
+  run('pdftoppm', ['-mono', '-r', String(dpi), '-f', String(page), '-l', String(page), '-singlefile', file, out]);
+  return pbmDots(fs.readFileSync(`${out}.pbm`));
 }
 
 // The number of pages of a PDF, as poppler reads it.
@@ -134,6 +133,23 @@ function zipEntries(file) {
   return entries.map(([name, data]) => ({ name, bytes: Buffer.from(data, 'base64') }));
 }
 
+// Asserts that two pictures hold the same dots ({width, height, rows} as
+// pbmDots gives them); a difference is told by its first dot.
+function assertSameDots(actual, expected, what) {
+  if (actual.width !== expected.width || actual.height !== expected.height) {
+    throw new Error(`${what}: ${actual.width} x ${actual.height} dots against ${expected.width} x ${expected.height}`);
+  }
+  if (actual.rows !== expected.rows) {
+    let at = 0;
+    while (actual.rows[at] === expected.rows[at]) {
+      at++;
+    }
+    const x = at % actual.width;
+    const y = Math.floor(at / actual.width);
+    throw new Error(`${what}: the dots differ first at x ${x}, y ${y}`);
+  }
+}
+
 // Asserts that two files' bytes are the same; a difference is told by its
 // offset, not by a dump of both.
 function assertSameBytes(actual, expected, what) {
@@ -168,4 +184,5 @@ module.exports = {
   nativeTiles,
   zipEntries,
   assertSameBytes,
+  assertSameDots,
 };

@@ -46,6 +46,8 @@ function serveSite() {
   return new Promise((resolve) => server.listen(0, '127.0.0.1', () => resolve(server)));
 }
 
+// A page file of three tiles, given to the page and rendered by weftrender.
+const threePages = h.scratchFile('THREE.HPC', h.nativeTiles(['tile01.hp1', 'tile02.hp1', 'tile03.hp1']));
 let server;
 let origin;
 let browser;
@@ -180,23 +182,29 @@ async function checkRasterDownloads(name, file, tab = page) {
       const extension = format === 'png' ? '.png' : '.tif';
       const mine = h.scratchFile(`web${extension}`, bytes);
       const theirs = h.scratchFile(`native${extension}`, h.run(h.nativeProgram('weftconv'), ['-f', format, '-c', file]));
-      assert.deepEqual(h.imageDots(mine), h.imageDots(theirs), `${name} ${format}`);
+      h.assertSameDots(h.imageDots(mine), h.imageDots(theirs), `${name} ${format}`);
       assert.equal(h.statedResolution(mine), h.statedResolution(theirs), `${name} ${format}`);
     } else if (format === 'pdf') {
       const mine = h.scratchFile('web.pdf', bytes);
       const theirs = h.scratchFile(download, '');
       h.run(h.nativeProgram('weftrender'), ['-o', theirs, file]);
       assert.equal(h.pdfPages(mine), h.pdfPages(theirs), `${name} pdf`);
-      assert.deepEqual(h.pdfDots(mine, 1, 150), h.pdfDots(theirs, 1, 150), `${name} pdf`);
+      h.assertSameDots(h.pdfDots(mine, 1, 150), h.pdfDots(theirs, 1, 150), `${name} pdf`);
     }
   }
 }
 
+// Returns weftrender's PNG of sheet `page` of `file` at `dpi`.
+function nativeSheet(file, dpi, page) {
+  const png = h.scratchFile('sheet.png', '');
+  h.run(h.nativeProgram('weftrender'), ['-r', String(dpi), '-p', String(page), '-o', png, file]);
+  return png;
+}
+
 describe('the page', () => {
   test('files given through the chooser: pictures, a page file and a refused file', async () => {
-    const page3 = h.scratchFile('THREE.HPC', h.nativeTiles(['tile01.hp1', 'tile02.hp1', 'tile03.hp1']));
     const bad = h.scratchFile('notes.txt', 'a shopping list\n');
-    await chooseFiles([...kRasterSamples.map(h.sample), bad, page3]);
+    await chooseFiles([...kRasterSamples.map(h.sample), bad, threePages]);
     const states = await settle();
     assert.deepEqual(states, [
       ...kRasterSamples.map((name) => [name, 'done']),
@@ -212,7 +220,7 @@ describe('the page', () => {
   test('each picture holds weftconv\'s dots, and each download is the programs\' file', async () => {
     for (const name of kRasterSamples) {
       const expected = h.pbmDots(h.run(h.nativeProgram('weftconv'), ['-f', 'pbm', '-c', h.sample(name)]));
-      assert.deepEqual(await canvasDots(`${article(name)} canvas[data-role="picture"]`), expected, name);
+      h.assertSameDots(await canvasDots(`${article(name)} canvas[data-role="picture"]`), expected, name);
       const names = await page.$$eval(`${article(name)} a[download]`, (links) =>
         Object.fromEntries(links.map((link) => [link.dataset.format, link.getAttribute('download')]))
       );
@@ -224,26 +232,29 @@ describe('the page', () => {
     }
   });
 
-  test('a page file is shown sheet by sheet, with weftrender\'s dots', async (t) => {
-    const reason = await page.$eval(article('THREE.HPC'), (e) => e.querySelector('.reason')?.textContent);
-    if (reason === 'page files are not rendered by this build') {
-      t.skip(reason);
-      return;
-    }
+  test('a page file is shown sheet by sheet, with weftrender\'s dots and downloads', async () => {
     const sheets = await page.$$eval(`${article('THREE.HPC')} canvas[data-role="sheet"]`, (all) =>
       all.map((c) => [Number(c.dataset.page), Number(c.dataset.dpi)])
     );
     assert.deepEqual(sheets.map(([number]) => number), [1]);
-    const file = h.scratchFile('THREE.HPC', h.nativeTiles(['tile01.hp1', 'tile02.hp1', 'tile03.hp1']));
+    const file = threePages;
     for (const [number, dpi] of sheets) {
-      const png = h.scratchFile('sheet.png', '');
-      h.run(h.nativeProgram('weftrender'), ['-r', String(dpi), '-p', String(number), '-o', png, file]);
-      assert.deepEqual(
+      h.assertSameDots(
         await canvasDots(`${article('THREE.HPC')} canvas[data-page="${number}"]`),
-        h.imageDots(png),
+        h.imageDots(nativeSheet(file, dpi, number)),
         `sheet ${number}`
       );
     }
+    const png = await linkBytes(`${article('THREE.HPC')} a[data-format="png"]`);
+    h.assertSameDots(
+      h.imageDots(h.scratchFile('web.png', png)),
+      h.imageDots(nativeSheet(file, 300, 1)),
+      'the PNG of sheet 1'
+    );
+    const pdf = h.scratchFile('web.pdf', await linkBytes(`${article('THREE.HPC')} a[data-format="pdf"]`));
+    const theirs = h.scratchFile('THREE.pdf', '');
+    h.run(h.nativeProgram('weftrender'), ['-o', theirs, file]);
+    h.assertSameDots(h.pdfDots(pdf, 1, 100), h.pdfDots(theirs, 1, 100), 'the PDF');
   });
 
   test('files dropped on the page, then tiled as wefttile tiles them', async () => {
@@ -272,6 +283,15 @@ describe('the page', () => {
       const link = `a[data-format="${format}"][download="${name}"]`;
       h.assertSameBytes(entry.bytes, await linkBytes(link), entry.name);
     }
+  });
+
+  test('screenshots of the page, on a desktop and on a phone', async () => {
+    for (const [name, width, height] of [['desktop', 1200, 900], ['phone', 390, 844]]) {
+      await page.setViewport({ width, height });
+      await page.evaluate(() => window.scrollTo(0, 0));
+      await page.screenshot({ path: path.join(h.site, '..', `page-${name}.png`) });
+    }
+    await page.setViewport({ width: 1200, height: 900 });
   });
 
   test('display times (printed, not asserted)', async (t) => {
