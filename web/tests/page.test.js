@@ -257,6 +257,16 @@ describe('the page', () => {
     h.assertSameDots(h.pdfDots(pdf, 1, 100), h.pdfDots(theirs, 1, 100), 'the PDF');
   });
 
+  // The README's picture of the page is the desktop one (docs/web-page.png).
+  test('screenshots of the page, on a desktop and on a phone', async () => {
+    for (const [name, width, height] of [['desktop', 1200, 1400], ['phone', 390, 844]]) {
+      await page.setViewport({ width, height });
+      await page.evaluate(() => window.scrollTo(0, 0));
+      await page.screenshot({ path: path.join(h.site, '..', `page-${name}.png`) });
+    }
+    await page.setViewport({ width: 1200, height: 900 });
+  });
+
   test('files dropped on the page, then tiled as wefttile tiles them', async () => {
     await dropFiles(kTiles.slice(1).map(h.sample));
     const states = await settle();
@@ -283,15 +293,6 @@ describe('the page', () => {
       const link = `a[data-format="${format}"][download="${name}"]`;
       h.assertSameBytes(entry.bytes, await linkBytes(link), entry.name);
     }
-  });
-
-  test('screenshots of the page, on a desktop and on a phone', async () => {
-    for (const [name, width, height] of [['desktop', 1200, 900], ['phone', 390, 844]]) {
-      await page.setViewport({ width, height });
-      await page.evaluate(() => window.scrollTo(0, 0));
-      await page.screenshot({ path: path.join(h.site, '..', `page-${name}.png`) });
-    }
-    await page.setViewport({ width: 1200, height: 900 });
   });
 
   test('display times (printed, not asserted)', async (t) => {
