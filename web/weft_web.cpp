@@ -294,6 +294,9 @@ WeftOutput* weft_convert(const std::uint8_t* data, std::uint32_t size, const cha
 
 WeftOutput* weft_tile(const std::uint8_t* const* files, const std::uint32_t* sizes,
                       const char* const* names, std::int32_t count) {
+    if (count <= 0) {
+        return refusal(combiner_text::kReasonNothingToTile);
+    }
     const std::string page_name = std::string(kDefaultOutputName) + std::string(kPageExtension);
     platform::LocalTime now = platform::local_time();
     TiledPages pages{.title =
@@ -327,6 +330,11 @@ WeftOutput* weft_tile(const std::uint8_t* const* files, const std::uint32_t* siz
         written = write_tile_band(file.stream, pages, rows, labels, ready);
     }
     end_tiled_pages(file.stream, pages);
+    if (!written) {
+        platform::close_stream(file.stream);
+        std::free(file.bytes);
+        return refusal(platform::error_text());
+    }
     return finish_output(file);
 }
 

@@ -46,8 +46,8 @@ WeftOutput* weft_convert(const std::uint8_t* data, std::uint32_t size, const cha
 // Returns the page file that tiles the `count` raster files `files[k]` of
 // `sizes[k]` bytes, labelled `names[k]`, in order, fifteen to a page, as
 // wefttile writes it (its title with the time and date of the call); a file
-// that is not 640 x 480 dots fails the whole call, with the combiner's
-// reason.
+// that is not 640 x 480 dots, or no file at all, fails the whole call, with
+// the combiner's reason.
 WeftOutput* weft_tile(const std::uint8_t* const* files, const std::uint32_t* sizes,
                       const char* const* names, std::int32_t count);
 

@@ -148,6 +148,7 @@ describe('tile', () => {
       { name: 'wide.hp2', bytes: sampleBytes('wide.hp2') },
     ];
     assert.throws(() => core.tile(files), /^WeftRefusal: wide\.hp2: size 1280 x \d+, not 640 x 480$/);
+    assert.throws(() => core.tile([]), new WeftRefusal('not written: no file could be tiled'));
   });
 });
 
