@@ -158,7 +158,7 @@
     entry.element.dataset.shownMs = Math.round(performance.now() - givenAt);
     const links = element('ul', { class: 'downloads', 'aria-label': `Downloads of ${entry.name}` });
     entry.element.append(links);
-    if (entry.name === kTiledName) {
+    if (entry === tiled) {
       addDownload(entry, links, 'hpc', 'Page file', kTiledName, entry.bytes, 'application/vnd.hp-pcl');
     }
     const pdf = core.pdf(entry.bytes, entry.name);
