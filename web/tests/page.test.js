@@ -50,6 +50,7 @@ function serveSite() {
 const threePages = h.scratchFile('THREE.HPC', h.nativeTiles(['tile01.hp1', 'tile02.hp1', 'tile03.hp1']));
 let server;
 let origin;
+let profile; // the browser's fresh profile folder
 let browser;
 let page;
 let downloads;
@@ -58,14 +59,13 @@ const requests = [];
 before(async () => {
   server = await serveSite();
   origin = `http://127.0.0.1:${server.address().port}`;
-  const profile = fs.mkdtempSync(path.join(os.tmpdir(), 'weft-chromium-'));
+  profile = fs.mkdtempSync(path.join(os.tmpdir(), 'weft-chromium-'));
   downloads = fs.mkdtempSync(path.join(os.tmpdir(), 'weft-downloads-'));
   browser = await puppeteer.launch({
     executablePath: kChromium,
     headless: true,
     args: [...kFlags, `--user-data-dir=${profile}`],
   });
-  browser.on('disconnected', () => fs.rmSync(profile, { recursive: true, force: true }));
   page = await openPage(`${origin}/index.html`);
   const session = await page.createCDPSession();
   await session.send('Browser.setDownloadBehavior', { behavior: 'allow', downloadPath: downloads });
@@ -74,7 +74,10 @@ before(async () => {
 after(async () => {
   await browser?.close();
   server?.close();
-  fs.rmSync(downloads, { recursive: true, force: true });
+  // The browser may still be writing its cache as it exits.
+  for (const folder of [profile, downloads]) {
+    fs.rmSync(folder, { recursive: true, force: true, maxRetries: 10, retryDelay: 200 });
+  }
 });
 
 // Opens `url` in a new tab, every request it makes recorded, and waits for
