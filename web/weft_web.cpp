@@ -134,6 +134,19 @@ bool is_page_file(const std::uint8_t* data, std::uint32_t size) {
     return size > 0 && data[0] == 0x1B;
 }
 
+// Returns the name of weftrender's PDF of the file `name`, beside it.
+std::string pdf_name(std::string_view name) {
+    return render::default_output(std::string(after_last_separator(name)));
+}
+
+// Returns the name of the PNG picture of sheet `page` of the file `name`:
+// weftrender -o NAME.png names its pictures NAME.png, NAME-2.png, ...
+std::string png_name(std::string_view name, int page) {
+    std::string pdf = pdf_name(name);
+    return render::png_page_name(
+        pdf.substr(0, pdf.size() - std::string_view(".pdf").size()) + ".png", page);
+}
+
 std::string describe_raster(const RasterHeader& header, std::string_view name) {
     std::string outputs;
     for (const char* format_name : {"tiff", "g4", "png", "pbm"}) {
@@ -142,17 +155,15 @@ std::string describe_raster(const RasterHeader& header, std::string_view name) {
             outputs += json_member(format_name, output_file_name("", name, header, format)) + ",";
         }
     }
-    outputs += json_member("pdf", render::default_output(std::string(after_last_separator(name))));
+    outputs += json_member("pdf", pdf_name(name));
     return weft::format(
         R"({"kind":"raster","width":%d,"height":%d,"resolution":%d,"outputs":{%s}})", header.width,
         header.height, header.resolution, outputs.c_str());
 }
 
 std::string describe_page(std::string_view name) {
-    std::string pdf = render::default_output(std::string(after_last_separator(name)));
-    std::string png = render::png_page_name(pdf.substr(0, pdf.size() - 4) + ".png", 1);
-    return R"({"kind":"page","outputs":{)" + json_member("pdf", pdf) + "," +
-           json_member("png", png) + "}}";
+    return R"({"kind":"page","outputs":{)" + json_member("pdf", pdf_name(name)) + "," +
+           json_member("png", png_name(name, 1)) + "}}";
 }
 
 // ---- Page files ----------------------------------------------------------
@@ -389,8 +400,7 @@ WeftOutput* weft_sheet_png(const std::uint8_t* data, std::uint32_t size, std::in
 }
 
 WeftOutput* weft_sheet_name(const char* name, std::int32_t page) {
-    std::string pdf = render::default_output(std::string(after_last_separator(name)));
-    return text_output(render::png_page_name(pdf.substr(0, pdf.size() - 4) + ".png", page), false);
+    return text_output(png_name(name, page), false);
 }
 
 WeftOutput* weft_pdf(const std::uint8_t* data, std::uint32_t size, const char* name) {
