@@ -19,8 +19,9 @@
 #include "converter/messages.h"
 #include "converter/output_format.h"
 #include "converter/row_copy.h"
+#include "image/byte_sink.h"
 #include "image/image_writer.h"
-#include "image/tiff_header.h"
+#include "image/picture.h"
 #include "pcl/interpreter.h"
 #include "pcl/raster_header.h"
 #include "pcl/reader.h"
@@ -109,20 +110,9 @@ OpenRaster open_raster(const std::uint8_t* data, std::uint32_t size) {
     OpenRaster raster{.stream = read_memory(data, size)};
     int count = read_full_header(raster.stream, raster.header);
     raster.begins_as_raster = count >= 1 && raster.header.tag == kRasterTag;
-    switch (judge_header(raster.header, count)) {
-        case HeaderVerdict::not_raster:
-            raster.refusal = conv::kReasonNotRaster;
-            break;
-        case HeaderVerdict::negative_size:
-            raster.refusal =
-                format(conv::kReasonNegativeSize, raster.header.width, raster.header.height);
-            break;
-        case HeaderVerdict::empty_size:
-            raster.refusal =
-                format(conv::kReasonEmptySize, raster.header.width, raster.header.height);
-            break;
-        case HeaderVerdict::fine:
-            break;
+    HeaderVerdict verdict = judge_header(raster.header, count);
+    if (verdict != HeaderVerdict::fine) {
+        raster.refusal = refusal_reason(verdict, raster.header);
     }
     return raster;
 }
@@ -150,7 +140,7 @@ std::string png_name(std::string_view name, int page) {
 std::string describe_raster(const RasterHeader& header, std::string_view name) {
     std::string outputs;
     for (const char* format_name : {"tiff", "g4", "png", "pbm"}) {
-        OutputFormat format = *format_named(format_name);
+        ImageFormat format = *format_named(format_name);
         if (format_built(format)) {
             outputs += json_member(format_name, output_file_name("", name, header, format)) + ",";
         }
@@ -207,6 +197,11 @@ WeftOutput* bytes_output(const std::vector<std::uint8_t>& bytes) {
     return new_output(data, bytes.size(), false);
 }
 
+// Returns the picture the raster file's head describes.
+Picture picture_of(const RasterHeader& header) {
+    return Picture{header.width, header.height, header.resolution};
+}
+
 // Reads the open raster file's picture whole, as weftrender puts it on a
 // page of its own.
 bool read_picture(OpenRaster& raster, render::RasterImage& picture) {
@@ -215,13 +210,12 @@ bool read_picture(OpenRaster& raster, render::RasterImage& picture) {
     picture.width = header.width;
     picture.stride = (header.width + 7) / 8;
     picture.bits.reserve(static_cast<std::size_t>(picture.stride) * header.height);
-    CopyResult copied =
-        copy_rows(raster.stream, header.width, header.height, false,
-                  [&](const std::uint8_t* rows, std::size_t count) {
-                      picture.bits.insert(picture.bits.end(), rows, rows + count * picture.stride);
-                      picture.rows += static_cast<int>(count);
-                      return true;
-                  });
+    CopyResult copied = read_rows(
+        raster.stream, picture_of(header), false, [&](const std::uint8_t* rows, std::size_t count) {
+            picture.bits.insert(picture.bits.end(), rows, rows + count * picture.stride);
+            picture.rows += static_cast<int>(count);
+            return CopyResult::done;
+        });
     return copied == CopyResult::done;
 }
 
@@ -259,17 +253,17 @@ WeftOutput* weft_picture(const std::uint8_t* data, std::uint32_t size) {
     constexpr std::uint32_t kPaper = 0xFFFFFFFF;
     constexpr std::uint32_t kInk = 0xFF000000;
     std::uint32_t* pixel = rgba;
-    const std::size_t row_bytes = static_cast<std::size_t>(tiff_row_bytes(width));
-    CopyResult copied = copy_rows(raster.stream, width, raster.header.height, false,
+    const std::size_t stride = row_bytes(width);
+    CopyResult copied = read_rows(raster.stream, picture_of(raster.header), false,
                                   [&](const std::uint8_t* rows, std::size_t count) {
                                       for (std::size_t row = 0; row < count; ++row) {
-                                          const std::uint8_t* bits = rows + row * row_bytes;
+                                          const std::uint8_t* bits = rows + row * stride;
                                           for (int x = 0; x < width; ++x) {
                                               bool ink = bits[x >> 3] & (0x80 >> (x & 7));
                                               *pixel++ = ink ? kInk : kPaper;
                                           }
                                       }
-                                      return true;
+                                      return CopyResult::done;
                                   });
     platform::close_stream(raster.stream);
     if (copied != CopyResult::done) {
@@ -280,7 +274,7 @@ WeftOutput* weft_picture(const std::uint8_t* data, std::uint32_t size) {
 }
 
 WeftOutput* weft_convert(const std::uint8_t* data, std::uint32_t size, const char* format_name) {
-    std::optional<OutputFormat> format = format_named(format_name);
+    std::optional<ImageFormat> format = format_named(format_name);
     if (!format || !format_built(*format)) {
         return refusal(std::string("format not built in: ") + format_name);
     }
@@ -289,18 +283,15 @@ WeftOutput* weft_convert(const std::uint8_t* data, std::uint32_t size, const cha
         platform::close_stream(raster.stream);
         return refusal(*raster.refusal);
     }
-    MemoryFile file;
-    open_memory(file);
-    TiffHeader tiff = make_tiff_header();
-    CopyResult written = write_image(*format, raster.stream, raster.header, file.stream, tiff);
+    std::string file;
+    CopyResult written =
+        copy_picture(raster.stream, picture_of(raster.header), *format, memory_sink(file), false);
     platform::close_stream(raster.stream);
     if (written != CopyResult::done) {
-        platform::close_stream(file.stream);
-        std::free(file.bytes);
         return refusal(written == CopyResult::encode_failed ? conv::kReasonNotEncoded
                                                             : platform::error_text());
     }
-    return finish_output(file);
+    return text_output(file, false);
 }
 
 WeftOutput* weft_tile(const std::uint8_t* const* files, const std::uint32_t* sizes,
