@@ -10,7 +10,7 @@ BUILD ?= build
 CMAKE_FLAGS ?=
 
 .PHONY: all build demo test test-sanitize fuzz fuzz-long bench bench-record format \
-	format-check install uninstall package windows check-windows clean
+	format-check install uninstall package windows check-windows web test-web web-package clean
 
 all: build
 
@@ -116,5 +116,37 @@ check-windows:
 	tools/install_dependencies.sh check-windows
 	CMAKE_FLAGS="$(CMAKE_FLAGS)" tools/check_windows.sh $(BUILD_WINDOWS) $(BUILD_WINE)
 
+# The page that runs in a browser (web/): the programs' code built to
+# WebAssembly with emscripten into $(BUILD_WEB)/site/, a folder to open from
+# disk or to put on any static web server. `make test-web` builds the native
+# programs into $(BUILD_WEB)/native to compare with, and runs the module's
+# tests under node and the page's in headless Chromium (web/tests/run.sh);
+# `make web-package` zips the site as $(BUILD_WEB)/weft-VERSION-web.zip.
+# The libraries it links (libtiff, libpng, zlib; pixman, FreeType and Cairo
+# for the renderer) are built once per build folder from Debian's sources by
+# tools/third_party.sh, into $(BUILD_WEB)/third-party. The link step needs
+# node's acorn (NODE_PATH), and CMake's checks run through node without the
+# experimental flag that emcmake gives it.
+BUILD_WEB ?= build-web
+WEB_ENV = NODE_PATH=/usr/share/nodejs
+
+web:
+	tools/install_dependencies.sh web
+	tools/third_party.sh wasm $(BUILD_WEB)/third-party
+	$(WEB_ENV) emcmake cmake -S . -B $(BUILD_WEB) -DCMAKE_BUILD_TYPE=Release -DWEFT_TESTS=OFF \
+		-DWEFT_THIRD_PARTY=$(abspath $(BUILD_WEB))/third-party \
+		"-DCMAKE_CROSSCOMPILING_EMULATOR=node;--no-experimental-fetch" $(CMAKE_FLAGS)
+	$(WEB_ENV) cmake --build $(BUILD_WEB) -j 2
+
+test-web: web
+	tools/install_dependencies.sh test-web
+	cmake -S . -B $(BUILD_WEB)/native -DCMAKE_BUILD_TYPE=RelWithDebInfo -DWEFT_TESTS=OFF \
+		-DWEFT_BENCH=ON $(CMAKE_FLAGS)
+	cmake --build $(BUILD_WEB)/native -j 2 --target weftconv wefttile weftrender make_raster
+	web/tests/run.sh $(BUILD_WEB)
+
+web-package: web
+	$(WEB_ENV) cmake --build $(BUILD_WEB) --target web_zip
+
 clean:
-	rm -rf build build-sanitize build-fuzz build-win build-wine out
+	rm -rf build build-sanitize build-fuzz build-win build-wine build-web out

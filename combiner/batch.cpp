@@ -23,17 +23,12 @@ namespace {
 
 namespace text = combiner_text;
 
-constexpr int kBandsPerPage = 5;
-
 struct BatchRun {
     const CombinerOptions& options;
     bool to_stdout = false;       // the page file is standard output
-    std::string title{};          // the title line of every page
+    TiledPages layout{};          // the pages written so far
     platform::OutputFile page{};  // open from the first band on
     bool page_open = false;
-    int bands_on_page = 0;  // bands on the page begun, 0 before its head
-    int pages = 0;
-    int tiles = 0;
     int status = kExitComplete;
 };
 
@@ -93,18 +88,7 @@ bool write_band(BatchRun& run, ImageRows* rows, const std::string* labels, int i
         return false;
     }
     platform::Stream& page = run.page.stream;
-    if (run.bands_on_page == 0) {
-        write_page_head(page, run.title);
-        ++run.pages;
-    }
-    int top = kFirstBandTop + kBandPitch * run.bands_on_page;
-    bool written = write_band_raster(page, top, rows, images).done &&
-                   write_band_labels(page, top, labels, images);
-    if (++run.bands_on_page == kBandsPerPage) {
-        write_page_end(page);
-        run.bands_on_page = 0;
-    }
-    run.tiles += images;
+    bool written = write_tile_band(page, run.layout, rows, labels, images);
     if (!written || platform::stream_error(page)) {
         report(run, run.options.page_name, platform::error_text());
         return false;
@@ -122,8 +106,8 @@ void finish(BatchRun& run, bool written) {
         }
         return;
     }
-    if (written && run.bands_on_page > 0) {
-        write_page_end(run.page.stream);
+    if (written) {
+        end_tiled_pages(run.page.stream, run.layout);
     }
     if (written && !platform::commit_output(run.page)) {
         report(run, run.options.page_name, platform::error_text());
@@ -134,8 +118,9 @@ void finish(BatchRun& run, bool written) {
         return;
     }
     if (run.options.verbose) {
-        std::string line = format(text::kWritten, run.options.page_name.c_str(), run.tiles,
-                                  run.tiles == 1 ? "" : "s", run.pages, run.pages == 1 ? "" : "s");
+        std::string line = format(text::kWritten, run.options.page_name.c_str(), run.layout.tiles,
+                                  run.layout.tiles == 1 ? "" : "s", run.layout.pages,
+                                  run.layout.pages == 1 ? "" : "s");
         if (run.to_stdout) {
             platform::console_write_error(line);
         } else {
@@ -202,7 +187,7 @@ int run_combiner_batch(int argc, char** argv) {
     }
     platform::LocalTime now = platform::local_time();
     std::string short_name = run.to_stdout ? std::string() : strip_path(options.page_name);
-    run.title = make_page_title(short_name, time_text(now), date_text(now));
+    run.layout.title = make_page_title(short_name, time_text(now), date_text(now));
     return tile_all(run);
 }
 

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <vector>
 
+#include "combiner/front_end.h"
 #include "combiner/input_file_name.h"
 #include "combiner/messages.h"
 #include "common/console.h"
@@ -207,6 +208,29 @@ BodyOutcome compose_page(platform::Stream& output, ListTable& table, int count) 
         group.top += kBandPitch;
     }
     return BodyOutcome{};
+}
+
+bool write_tile_band(platform::Stream& output, TiledPages& pages, ImageRows* rows,
+                     const std::string* labels, int images) {
+    if (pages.bands_on_page == 0) {
+        write_page_head(output, pages.title);
+        ++pages.pages;
+    }
+    int top = kFirstBandTop + kBandPitch * pages.bands_on_page;
+    bool written = write_band_raster(output, top, rows, images).done &&
+                   write_band_labels(output, top, labels, images);
+    if (++pages.bands_on_page == kBandsPerPage) {
+        write_page_end(output);
+        pages.bands_on_page = 0;
+    }
+    pages.tiles += images;
+    return written;
+}
+
+void end_tiled_pages(platform::Stream& output, const TiledPages& pages) {
+    if (pages.bands_on_page > 0) {
+        write_page_end(output);
+    }
 }
 
 }  // namespace weft

@@ -81,6 +81,28 @@ BandResult write_band_raster(platform::Stream& output, int top, ImageRows* rows,
 // at `top`. Returns false when a write failed.
 bool write_band_labels(platform::Stream& output, int top, const std::string* labels, int images);
 
+// Pages of tiles as the batch form lays them out: bands of up to three
+// tiles, five bands to a page, each page with its head (printer reset and
+// title) before its first band and its end (a reset that ejects it) after
+// its last.
+constexpr int kBandsPerPage = 5;
+struct TiledPages {
+    std::string title;      // the title line of every page
+    int bands_on_page = 0;  // bands on the page begun, 0 before its head
+    int pages = 0;
+    int tiles = 0;
+};
+
+// Writes a band of `images` tiles (1 to 3 of `rows`, labelled `labels`) in
+// the next place of `pages`, with a page head before a page's first band and
+// its end after its fifth. Returns whether every dot row and label was
+// written; a failed write also shows in the output's error indicator.
+bool write_tile_band(platform::Stream& output, TiledPages& pages, ImageRows* rows,
+                     const std::string* labels, int images);
+
+// Ends the last page, unless it ended with its fifth band.
+void end_tiled_pages(platform::Stream& output, const TiledPages& pages);
+
 // The band being written by the classic form.
 struct Group {
     int first = 1;            // its first entry: 1, 4, 7, 10 or 13

@@ -31,6 +31,16 @@
 #           windows', test's (the end-to-end tests are a Linux program), the
 #           sources of GoogleTest to build for Windows, and Wine: wine64, and
 #           wine for the wine, wineboot and wineserver commands
+#   web     the page's build: emscripten (which brings node), dpkg-dev's
+#           dpkg-source, which unpacks the libraries' Debian sources for
+#           tools/third_party.sh, autotools-dev's current config.sub, which
+#           knows emscripten, and the Liberation fonts, whose monospace font
+#           the page's renderer builds in
+#   test-web
+#           web's, demo's (the native programs the page is compared with),
+#           Chromium to run the page headless, npm for puppeteer-core, and
+#           the readers of the outputs: netpbm, libtiff's tools, poppler's
+#           tools and Python (its zipfile)
 #
 # Usage: tools/install_dependencies.sh COMMAND...
 set -e
@@ -105,6 +115,20 @@ need_desktop_checks() {
     need_command file file
 }
 
+# need_web_font: the font file the page's renderer builds in, the one
+# weftrender finds through fontconfig.
+need_web_font() {
+    [ -f /usr/share/fonts/truetype/liberation2/LiberationMono-Regular.ttf ] || want fonts-liberation2
+}
+
+# need_web_build: what building the page takes.
+need_web_build() {
+    need_command emcc emscripten
+    need_command dpkg-source dpkg-dev
+    [ -f /usr/share/misc/config.sub ] || want autotools-dev
+    need_web_font
+}
+
 # need_windows_build: what cross-compiling for Windows takes.
 need_windows_build() {
     need_command make make
@@ -113,7 +137,7 @@ need_windows_build() {
 }
 
 if [ $# -eq 0 ]; then
-    echo "usage: tools/install_dependencies.sh demo|build|test|fuzz|bench|format|package|windows|check-windows..." >&2
+    echo "usage: tools/install_dependencies.sh demo|build|test|fuzz|bench|format|package|windows|check-windows|web|test-web..." >&2
     exit 2
 fi
 for command in "$@"; do
@@ -172,6 +196,19 @@ for command in "$@"; do
             need_command tifftopnm netpbm
             [ -x /usr/lib/wine/wine64 ] || want wine64
             need_command wine wine
+            ;;
+        web)
+            need_web_build
+            ;;
+        test-web)
+            need_web_build
+            need_programs
+            need_command chromium chromium
+            need_command npm npm
+            need_command tifftopnm netpbm
+            need_command tiffinfo libtiff-tools
+            need_command pdftoppm poppler-utils
+            need_command python3 python3
             ;;
         *)
             echo "install_dependencies: unknown command: $command" >&2
