@@ -127,20 +127,50 @@ fetch() {
     apt_ready
     rm -rf "$work/sources/$name" && mkdir -p "$work/sources/$name"
     # shellcheck disable=SC2086
-    (cd "$work/sources/$name" && apt-get $apt_options source "$1" >/dev/null)
+    if ! (cd "$work/sources/$name" && apt-get $apt_options source "$1" >fetch.log 2>&1); then
+        # A source package of the old format (an upstream tarball and a
+        # .diff.gz of Debian's changes) whose diff cannot be fetched is taken
+        # as its upstream tarball alone, and said so.
+        orig=$(ls "$work/sources/$name/"*.orig.tar.* 2>/dev/null | head -n 1)
+        if [ -z "$orig" ] || ! grep -q '\.diff\.gz .*404' "$work/sources/$name/fetch.log"; then
+            cat "$work/sources/$name/fetch.log" >&2
+            exit 1
+        fi
+        tar xf "$orig" -C "$work/sources/$name"
+        echo "(upstream tarball: Debian's .diff.gz could not be fetched)" >"$source/.fetched"
+    fi
     touch "$source/.fetched"
 }
 
-# built NAME VERSION: succeeds when NAME is installed at VERSION already.
+# built NAME LABEL VERSION: succeeds, and lists NAME's version, when NAME is
+# installed at VERSION already.
 built() {
-    [ "$(cat "$work/$1.stamp" 2>/dev/null)" = "$2" ]
+    [ "$(head -n 1 "$work/$1.stamp" 2>/dev/null)" = "$3" ] || return 1
+    echo "$2 $(tr '\n' ' ' <"$work/$1.stamp" | sed 's/ *$//')" >>"$work/versions"
 }
 
-# done_building NAME VERSION COPYRIGHT: stamps NAME and keeps its copyright.
+# done_building NAME LABEL VERSION: stamps NAME, lists its version (with
+# what fetch said of its source) and keeps its copyright file (Debian's,
+# else the upstream one).
 done_building() {
     mkdir -p "$prefix/share/licenses/$1"
-    cp "$3" "$prefix/share/licenses/$1/copyright"
-    echo "$2" >"$work/$1.stamp"
+    copyright="$source/debian/copyright"
+    [ -f "$copyright" ] || copyright="$source/COPYING"
+    cp "$copyright" "$prefix/share/licenses/$1/copyright"
+    { echo "$3" && cat "$source/.fetched"; } >"$work/$1.stamp"
+    built "$1" "$2" "$3"
+}
+
+# logged LOG COMMAND...: runs COMMAND with its output appended to LOG; when
+# it fails, shows the end of LOG and ends the script.
+logged() {
+    log=$1
+    shift
+    if ! "$@" >>"$log" 2>&1; then
+        echo "third_party: failed: $* (the end of $log:)" >&2
+        tail -n 30 "$log" >&2
+        exit 1
+    fi
 }
 
 # cmake_build NAME SOURCE OPTION...: configures, builds and installs a
@@ -149,55 +179,70 @@ cmake_build() {
     name=$1
     dir=$2
     shift 2
+    log="$work/build-$name.log"
+    : >"$log"
     # shellcheck disable=SC2086  # the toolchain's options, one a word
-    cmake -S "$dir" -B "$work/build-$name" -G "Unix Makefiles" $cmake_toolchain \
+    logged "$log" cmake -S "$dir" -B "$work/build-$name" -G "Unix Makefiles" $cmake_toolchain \
         -DCMAKE_BUILD_TYPE=Release -DCMAKE_INSTALL_PREFIX="$prefix" \
-        -DCMAKE_PREFIX_PATH="$prefix" -DBUILD_SHARED_LIBS=OFF "$@" >"$work/build-$name.log"
-    cmake --build "$work/build-$name" -j "$jobs" >>"$work/build-$name.log"
-    cmake --install "$work/build-$name" >>"$work/build-$name.log"
+        -DCMAKE_PREFIX_PATH="$prefix" -DBUILD_SHARED_LIBS=OFF "$@"
+    logged "$log" cmake --build "$work/build-$name" -j "$jobs"
+    logged "$log" cmake --install "$work/build-$name"
 }
 
-# configure_in SOURCE OPTION...: runs a configure script for the target,
-# static libraries alone, in SOURCE.
+# make_in NAME DIR TARGET...: runs make in DIR, logged as NAME's build.
+make_in() {
+    log="$work/build-$1.log"
+    dir=$2
+    shift 2
+    logged "$log" make -C "$dir" -j "$jobs" "$@"
+}
+
+# configure_in NAME SOURCE OPTION...: runs a configure script for the
+# target, static libraries alone, in SOURCE, logged as NAME's build.
 configure_in() {
-    dir=$1
-    shift
-    (cd "$dir" && ./configure $configure_host --prefix="$prefix" --disable-shared --enable-static \
-        CPPFLAGS="-I$prefix/include" LDFLAGS="-L$prefix/lib" "$@") >"$dir/weft-configure.log"
+    log="$work/build-$1.log"
+    dir=$2
+    shift 2
+    : >"$log"
+    # shellcheck disable=SC2086  # the host option, one word or none
+    (cd "$dir" && logged "$log" ./configure $configure_host --prefix="$prefix" --disable-shared \
+        --enable-static CPPFLAGS="-I$prefix/include ${CPPFLAGS:-}" LDFLAGS="-L$prefix/lib" "$@")
 }
 
 build_zlib() {
     if [ "$target" = mingw ]; then
         version=$(dpkg-query -W -f '${Version}' libz-mingw-w64-dev)
         echo "zlib $version (Debian's libz-mingw-w64-dev)" >>"$work/versions"
+        mkdir -p "$prefix/share/licenses/zlib"
+        cp /usr/share/doc/libz-mingw-w64-dev/copyright "$prefix/share/licenses/zlib/copyright"
         return 0
     fi
     version=${zlib_source#*=}
-    echo "zlib $version" >>"$work/versions"
-    built zlib "$version" && return 0
+    built zlib zlib "$version" && return 0
     fetch "$zlib_source"
-    (cd "$source" && CHOST="" ./configure --static --prefix="$prefix" >weft-configure.log &&
-        make -j "$jobs" libz.a >weft-build.log && make install >>weft-build.log)
-    done_building zlib "$version" "$source/debian/copyright"
+    log="$work/build-zlib.log"
+    : >"$log"
+    (cd "$source" && CHOST="" logged "$log" ./configure --static --prefix="$prefix")
+    make_in zlib "$source" libz.a
+    make_in zlib "$source" install
+    done_building zlib zlib "$version"
 }
 
 build_libpng() {
     version=${libpng_source#*=}
-    echo "libpng $version" >>"$work/versions"
-    built libpng "$version" && return 0
+    built libpng libpng "$version" && return 0
     fetch "$libpng_source"
     # zlib named outright: the toolchains confine CMake's search to their own
     # trees, and Debian's mingw-w64 zlib comes with an import library too.
     cmake_build libpng "$source" -DPNG_SHARED=OFF -DPNG_STATIC=ON -DPNG_TESTS=OFF \
         -DPNG_HARDWARE_OPTIMIZATIONS=OFF -DSKIP_INSTALL_PROGRAMS=ON -DSKIP_INSTALL_EXECUTABLES=ON \
         -DZLIB_INCLUDE_DIR="$zlib_root/include" -DZLIB_LIBRARY="$zlib_root/lib/libz.a"
-    done_building libpng "$version" "$source/debian/copyright"
+    done_building libpng libpng "$version"
 }
 
 build_tiff() {
     version=${tiff_source#*=}
-    echo "libtiff $version" >>"$work/versions"
-    built tiff "$version" && return 0
+    built tiff libtiff "$version" && return 0
     fetch "$tiff_source"
     # Only the codecs built into libtiff itself (Group 4 among them): the
     # programs write no other compression.
@@ -205,13 +250,12 @@ build_tiff() {
         -Dtiff-docs=OFF -Dtiff-deprecated=OFF -Dcxx=OFF -Dzlib=OFF -Dlibdeflate=OFF -Dpixarlog=OFF \
         -Djpeg=OFF -Dold-jpeg=OFF -Djpeg12=OFF -Djbig=OFF -Dlerc=OFF -Dlzma=OFF -Dzstd=OFF \
         -Dwebp=OFF
-    done_building tiff "$version" "$source/debian/copyright"
+    done_building tiff libtiff "$version"
 }
 
 build_pixman() {
     version=${pixman_source#*=}
-    echo "pixman $version" >>"$work/versions"
-    built pixman "$version" && return 0
+    built pixman pixman "$version" && return 0
     fetch "$pixman_source"
     simd=""
     if [ "$target" = wasm ]; then
@@ -219,42 +263,58 @@ build_pixman() {
             --disable-arm-neon --disable-arm-iwmmxt --disable-mips-dspr2"
     fi
     # shellcheck disable=SC2086
-    configure_in "$source" --disable-gtk --disable-libpng --disable-openmp $simd
-    (cd "$source/pixman" && make -j "$jobs" libpixman-1.la >weft-build.log &&
-        make install-libLTLIBRARIES install-libpixmanincludeHEADERS \
-            install-nodist_libpixmanincludeHEADERS >>weft-build.log 2>&1 ||
-        make install >>weft-build.log)
+    configure_in pixman "$source" --disable-gtk --disable-libpng --disable-openmp $simd
+    # The library alone: the folder pixman/ holds it, test/ and demos/ not.
+    make_in pixman "$source/pixman"
+    make_in pixman "$source/pixman" install
     cp "$source/pixman-1.pc" "$prefix/lib/pkgconfig/"
-    done_building pixman "$version" "$source/debian/copyright"
+    done_building pixman pixman "$version"
 }
 
 build_freetype() {
     version=${freetype_source#*=}
-    echo "FreeType $version" >>"$work/versions"
-    built freetype "$version" && return 0
+    built freetype FreeType "$version" && return 0
     fetch "$freetype_source"
     # The source package holds FreeType with its demos and documents.
     dir="$source"
     [ -f "$dir/CMakeLists.txt" ] || dir=$(dirname "$(ls "$source"/*/CMakeLists.txt | head -n 1)")
-    cmake_build freetype "$dir" -DFT_DISABLE_ZLIB=ON -DFT_DISABLE_BZIP2=ON -DFT_DISABLE_PNG=ON \
-        -DFT_DISABLE_HARFBUZZ=ON -DFT_DISABLE_BROTLI=ON
-    done_building freetype "$version" "$source/debian/copyright"
+    # On zlib, whose copy inside FreeType would clash with it in a static
+    # link.
+    cmake_build freetype "$dir" -DFT_REQUIRE_ZLIB=ON -DFT_DISABLE_BZIP2=ON -DFT_DISABLE_PNG=ON \
+        -DFT_DISABLE_HARFBUZZ=ON -DFT_DISABLE_BROTLI=ON \
+        -DZLIB_INCLUDE_DIR="$zlib_root/include" -DZLIB_LIBRARY="$zlib_root/lib/libz.a"
+    done_building freetype FreeType "$version"
 }
 
 build_cairo() {
     version=${cairo_source#*=}
-    echo "Cairo $version" >>"$work/versions"
-    built cairo "$version" && return 0
+    built cairo Cairo "$version" && return 0
     fetch "$cairo_source"
     threads=""
     [ "$target" = wasm ] && threads="--disable-pthread"
+    # Debian's patches touch configure.ac and Makefile.am in parts of no
+    # use to a static library (the package's own programs and exported
+    # symbols); the generated files are marked newer, so that make does not
+    # regenerate them with automake.
+    (cd "$source" && touch aclocal.m4 && sleep 1 &&
+        find . \( -name Makefile.in -o -name configure -o -name 'config.h.in' \) -exec touch {} +)
+    # Without locks: the programs draw on one thread, and Cairo's locks for
+    # Windows are set up only by its DLL's entry point, which a static
+    # library never runs (its first lock would wait for ever).
     # shellcheck disable=SC2086
-    configure_in "$source" --enable-ft --enable-pdf --enable-png --disable-fc --disable-xlib \
+    CPPFLAGS="-DCAIRO_NO_MUTEX=1" configure_in cairo "$source" --enable-ft --enable-pdf --enable-png --disable-fc --disable-xlib \
         --disable-xlib-xrender --disable-xcb --disable-win32 --disable-win32-font --disable-ps \
         --disable-svg --disable-script --disable-interpreter --disable-trace --disable-gobject \
         --disable-full-testing --disable-gtk-doc $threads
-    (cd "$source/src" && make -j "$jobs" >weft-build.log && make install >>weft-build.log)
-    done_building cairo "$version" "$source/debian/copyright"
+    # The library alone, in src/; its pkg-config files are made there too.
+    make_in cairo "$source/src"
+    make_in cairo "$source/src" install
+    if [ "$target" = mingw ]; then
+        # Cairo builds with _FORTIFY_SOURCE, whose checked functions
+        # mingw-w64 keeps in libssp.
+        sed -i 's/^Libs.private:.*/& -lssp/' "$prefix/lib/pkgconfig/cairo.pc"
+    fi
+    done_building cairo Cairo "$version"
 }
 
 : >"$work/versions"
