@@ -26,7 +26,9 @@ std::optional<ListEntry> entry_of_line(std::string_view line) {
     if (!word) {
         return std::nullopt;
     }
-    return ListEntry{uppercase_ascii(*word), std::string(*word)};
+    // The name is spelled as the system's names are.
+    std::string name = platform::name_from_list(*word);
+    return ListEntry{uppercase_ascii(name), name};
 }
 
 int load_list(platform::Stream& list, ListTable& table) {
