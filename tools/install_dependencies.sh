@@ -32,9 +32,10 @@
 #           pkg-config; and the font shipped with the renderer
 #           (fonts-liberation2)
 #   check-windows
-#           windows', test's (the end-to-end tests are a Linux program), the
-#           sources of GoogleTest to build for Windows, and Wine: wine64, and
-#           wine for the wine, wineboot and wineserver commands
+#           windows', test's (the end-to-end tests are a Linux program, and
+#           the PDFs are compared as pdftoppm's dots), the sources of
+#           GoogleTest to build for Windows, and Wine: wine64, and wine for
+#           the wine, wineboot and wineserver commands
 #
 # Usage: tools/install_dependencies.sh COMMAND...
 set -e
@@ -179,6 +180,7 @@ for command in "$@"; do
             [ -f /usr/src/googletest/CMakeLists.txt ] || want googletest
             need_command tiffinfo libtiff-tools
             need_command tifftopnm netpbm
+            need_command pdftoppm poppler-utils
             [ -x /usr/lib/wine/wine64 ] || want wine64
             need_command wine wine
             ;;
