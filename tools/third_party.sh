@@ -25,7 +25,7 @@
 # so a pin that is no longer served answers 404 and has to be moved.
 #
 # Needs: dpkg-dev (dpkg-source), make, CMake, and mingw-w64's gcc and
-# libz-mingw-w64-dev, or emscripten.
+# libz-mingw-w64-dev, or emscripten and autotools-dev.
 #
 # Usage: tools/third_party.sh mingw|wasm PREFIX-DIR [LIBRARY...]
 #   (LIBRARY: zlib libpng tiff pixman freetype cairo; all by default)
@@ -291,7 +291,14 @@ build_cairo() {
     built cairo Cairo "$version" && return 0
     fetch "$cairo_source"
     threads=""
-    [ "$target" = wasm ] && threads="--disable-pthread"
+    if [ "$target" = wasm ]; then
+        # No threads; the doubles are little-endian, which configure cannot
+        # find out by running a program; and Cairo 1.16's config.sub
+        # predates emscripten, so the current one is taken from
+        # autotools-dev, as Debian's own builds do.
+        threads="--disable-pthread ax_cv_c_float_words_bigendian=no"
+        cp /usr/share/misc/config.sub /usr/share/misc/config.guess "$source/build/"
+    fi
     # Debian's patches touch configure.ac and Makefile.am in parts of no
     # use to a static library (the package's own programs and exported
     # symbols); the generated files are marked newer, so that make does not
