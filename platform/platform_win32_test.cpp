@@ -160,7 +160,7 @@ TEST(BreakFlag, IsTheProcessesWithoutAConsole) {
 // Names in Greek and Chinese, spelled in UTF-8 as the manifest has every
 // name taken: a file written under such a name is found under it by the
 // system's wide-character calls, and read back through the layer.
-TEST(Names, AreTakenInAnyLanguage) {
+TEST(NamesInAnyLanguage, AreWrittenAndReadBack) {
     Workspace workspace;
     // "Σχέδιο.HP1" and "图纸.hp1"
     for (const char* name :
