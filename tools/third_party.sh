@@ -102,9 +102,11 @@ apt_options="-o Dir::Etc::SourceList=$apt_dir/sources.list -o Dir::Etc::SourcePa
 # per run.
 apt_ready() {
     [ -f "$apt_dir/ready" ] && return 0
-    archive=$(apt-cache policy | sed -n "s|^ *[0-9]* \([^ ]*\) $debian_suite/main .*|\1|p" | head -n 1)
+    # shellcheck disable=SC2016  # apt's own $(FIELD) names
+    archive=$(apt-get indextargets --no-release-info --format '$(REPO_URI) $(RELEASE)' |
+        awk -v suite="$debian_suite" '$2 == suite { print $1; exit }')
     if [ -z "$archive" ]; then
-        echo "third_party: no $debian_suite/main archive in apt's lists (run apt-get update)" >&2
+        echo "third_party: apt has no source of $debian_suite" >&2
         exit 1
     fi
     mkdir -p "$apt_dir/sources.list.d" "$apt_dir/state/lists/partial" "$apt_dir/cache/archives/partial"
