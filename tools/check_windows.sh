@@ -124,7 +124,15 @@ cmake --build "$linux_build" -j 2 --target weft_tests $programs make_raster
 
 echo "== Samples: Linux and Windows outputs compared"
 # Each system works in a copy of the samples, so that their reports name the
-# same files.
+# same files. Both render the same page files, made here by the Linux
+# wefttile: a page's title holds the time it was made.
+mkdir -p "$scratch/pages"
+cp -R samples "$scratch/pages/"
+(
+    cd "$scratch/pages"
+    "$linux_build/wefttile" samples/tile.lst SAMPLES
+    "$linux_build/wefttile" -o BATCH.HPC samples/tile*.hp1
+) >/dev/null
 for system in linux windows; do
     mkdir -p "$scratch/$system/out/pbm" "$scratch/$system/out/g4" "$scratch/$system/out/png" \
         "$scratch/$system/out/pages"
@@ -145,10 +153,10 @@ for system in linux windows; do
             $run "$build/weftconv$suffix" -v -f $format -o out/$format samples/*.hp[123]
         done
         $run "$build/wefttile$suffix" -v -o out/BATCH.HPC samples/tile*.hp1
-        $run "$build/weftrender$suffix" -v -o out/pages/SAMPLES.pdf out/SAMPLES.HPC
-        $run "$build/weftrender$suffix" -v -o out/pages/BATCH.pdf out/BATCH.HPC
-        $run "$build/weftrender$suffix" -v -r 100 -o out/pages/SAMPLES.png out/SAMPLES.HPC
-        $run "$build/weftrender$suffix" -v -r 300 -o out/pages/BATCH.png out/BATCH.HPC
+        $run "$build/weftrender$suffix" -v -o out/pages/SAMPLES.pdf ../pages/SAMPLES.HPC
+        $run "$build/weftrender$suffix" -v -o out/pages/BATCH.pdf ../pages/BATCH.HPC
+        $run "$build/weftrender$suffix" -v -r 100 -o out/pages/SAMPLES.png ../pages/SAMPLES.HPC
+        $run "$build/weftrender$suffix" -v -r 300 -o out/pages/BATCH.png ../pages/BATCH.HPC
     ) >"$scratch/$system.txt" 2>&1
 done
 cmp "$scratch/linux.txt" "$scratch/windows.txt"
@@ -183,7 +191,8 @@ echo "$compared files the same"
 
 echo "== Names in Greek and Chinese"
 # The same names given to both systems' programs, on the command line, in a
-# UTF-8 list, and as a wildcard that the Windows programs expand themselves;
+# UTF-8 list (to both forms of list), and as a wildcard that the Windows
+# programs expand themselves;
 # their reports and the files they write are compared. A list in Windows'
 # ANSI code page (1252 in Wine's default locale: E9 is e acute) is read as
 # such on Windows alone.
@@ -212,17 +221,25 @@ for system in linux windows; do
         else
             "$build/weftconv" -v -f pbm -o out "$greek"*.HP1
         fi
-        $run "$build/wefttile$suffix" -v -o "out/$page.HPC" names.lst
-        $run "$build/weftrender$suffix" -v -r 100 -o "out/$page.png" "out/$page.HPC"
+        $run "$build/wefttile$suffix" names.lst "out/$page"
+        $run "$build/wefttile$suffix" -v -o "out/$chinese.HPC" "$greek.HP1" "$chinese.hp1"
+        cp ../pages/SAMPLES.HPC "$page.HPC"
+        $run "$build/weftrender$suffix" -v -r 100 -o "out/$page.png" "$page.HPC"
     ) >"$scratch/names-$system.txt" 2>&1
 done
 cmp "$scratch/names-linux.txt" "$scratch/names-windows.txt"
 names=$(cd "$scratch/names-linux/out" && ls)
 [ "$names" = "$(cd "$scratch/names-windows/out" && ls)" ]
-[ "$(echo "$names" | wc -l)" -eq 6 ]
+[ "$(echo "$names" | wc -l)" -eq 7 ]
 for file in $names; do
     case $file in
-        *.HPC) ;;
+        *.HPC)
+            for system in linux windows; do
+                sed 's|[0-9][0-9]:[0-9][0-9]:[0-9][0-9]  *[0-9][0-9]/[0-9][0-9]/[0-9][0-9]|CLOCK|g' \
+                    "$scratch/names-$system/out/$file" >"$scratch/$system.masked"
+            done
+            cmp "$scratch/linux.masked" "$scratch/windows.masked"
+            ;;
         *) cmp "$scratch/names-linux/out/$file" "$scratch/names-windows/out/$file" ;;
     esac
 done
