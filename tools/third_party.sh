@@ -11,10 +11,10 @@
 # zlib (wasm only), libpng, libtiff, pixman, FreeType and Cairo (image, PDF
 # and PNG surfaces, FreeType fonts; no fontconfig, no X) are installed into
 # PREFIX-DIR/include, PREFIX-DIR/lib and PREFIX-DIR/lib/pkgconfig, each with
-# its Debian copyright file in PREFIX-DIR/share/licenses/NAME/. Each library
+# its copyright file (Debian's) in PREFIX-DIR/share/licenses/NAME/. Each library
 # is built once per PREFIX-DIR: a stamp in PREFIX-DIR/work holding its version
-# marks it done, and a later run builds only what is missing or of another
-# version. The versions used are printed at the end, and kept in
+# and this script's checksum marks it done, and a later run builds only what
+# is missing, of another version or built by another form of this script. The versions used are printed at the end, and kept in
 # PREFIX-DIR/versions.txt.
 #
 # The sources are fetched with `apt-get source` through an apt folder of the
@@ -144,11 +144,15 @@ fetch() {
     touch "$source/.fetched"
 }
 
+# The recipe: this script's checksum. A library built by another recipe
+# (other options, another pin) is built again.
+recipe=$(cksum <"$0" | cut -d ' ' -f 1)
+
 # built NAME LABEL VERSION: succeeds, and lists NAME's version, when NAME is
-# installed at VERSION already.
+# installed at VERSION by this recipe already.
 built() {
-    [ "$(head -n 1 "$work/$1.stamp" 2>/dev/null)" = "$3" ] || return 1
-    echo "$2 $(tr '\n' ' ' <"$work/$1.stamp" | sed 's/ *$//')" >>"$work/versions"
+    [ "$(head -n 1 "$work/$1.stamp" 2>/dev/null)" = "$3 $recipe" ] || return 1
+    echo "$2 $3$(sed -n '2s/^/ /p' "$work/$1.stamp")" >>"$work/versions"
 }
 
 # done_building NAME LABEL VERSION: stamps NAME, lists its version (with
@@ -159,7 +163,7 @@ done_building() {
     copyright="$source/debian/copyright"
     [ -f "$copyright" ] || copyright="$source/COPYING"
     cp "$copyright" "$prefix/share/licenses/$1/copyright"
-    { echo "$3" && cat "$source/.fetched"; } >"$work/$1.stamp"
+    { echo "$3 $recipe" && cat "$source/.fetched"; } >"$work/$1.stamp"
     built "$1" "$2" "$3"
 }
 
@@ -183,6 +187,7 @@ cmake_build() {
     shift 2
     log="$work/build-$name.log"
     : >"$log"
+    rm -rf "$work/build-$name"
     # shellcheck disable=SC2086  # the toolchain's options, one a word
     logged "$log" cmake -S "$dir" -B "$work/build-$name" -G "Unix Makefiles" $cmake_toolchain \
         -DCMAKE_BUILD_TYPE=Release -DCMAKE_INSTALL_PREFIX="$prefix" \
@@ -206,6 +211,10 @@ configure_in() {
     dir=$2
     shift 2
     : >"$log"
+    # A tree built before, by another recipe, is cleaned first.
+    if [ -f "$dir/Makefile" ]; then
+        make -C "$dir" distclean >/dev/null 2>&1 || true
+    fi
     # shellcheck disable=SC2086  # the host option, one word or none
     (cd "$dir" && logged "$log" ./configure $configure_host --prefix="$prefix" --disable-shared \
         --enable-static CPPFLAGS="-I$prefix/include ${CPPFLAGS:-}" LDFLAGS="-L$prefix/lib" "$@")
