@@ -11,10 +11,10 @@
 #     cannot hold there (listed below with the reason);
 #  3. converts the bundled samples into every format, tiles them, and
 #     renders the pages to PDF and PNG, with the Linux programs and with the
-#     Windows ones, and compares what both wrote: TIFF, PBM and the PNG
-#     sheets byte for byte, Group 4 TIFF and PNG files byte for byte too
-#     (the same libraries at the same versions), the page files with the
-#     clock masked, the PDFs as the dots pdftoppm makes of them;
+#     Windows ones, and compares what both wrote: TIFF and PBM byte for
+#     byte, Group 4 TIFF, PNG files and PNG sheets dot for dot with the same
+#     resolution, the page files with the clock masked, the PDFs as the
+#     dots pdftoppm makes of them;
 #  4. gives the Windows programs files and lists named in Greek and Chinese
 #     (and a list in the ANSI code page), and compares with Linux;
 #  5. checks the package's contents.
@@ -160,6 +160,10 @@ for system in linux windows; do
     ) >"$scratch/$system.txt" 2>&1
 done
 cmp "$scratch/linux.txt" "$scratch/windows.txt"
+# png_resolution FILE: the bytes of FILE's pHYs chunk, in hexadecimal.
+png_resolution() {
+    od -An -tx1 -v "$1" | tr -d ' \n' | grep -o '70485973.\{18\}'
+}
 compared=0
 for file in $(cd "$scratch/linux/out" && find . -type f | sort); do
     case $file in
@@ -171,6 +175,23 @@ for file in $(cd "$scratch/linux/out" && find . -type f | sort); do
                     "$scratch/$system/out/$file" >"$scratch/$system.masked"
             done
             cmp "$scratch/linux.masked" "$scratch/windows.masked"
+            ;;
+        ./g4/*)
+            # Group 4 TIFF and PNG are written by libtiff and libpng, whose
+            # versions may differ between the systems: compared as their
+            # dots and their resolution (and so are the PNG sheets).
+            tifftopnm "$scratch/linux/out/$file" >"$scratch/linux.pnm" 2>/dev/null
+            tifftopnm "$scratch/windows/out/$file" >"$scratch/windows.pnm" 2>/dev/null
+            cmp "$scratch/linux.pnm" "$scratch/windows.pnm"
+            [ "$(tiffinfo "$scratch/linux/out/$file" | grep Resolution)" = \
+                "$(tiffinfo "$scratch/windows/out/$file" | grep Resolution)" ]
+            ;;
+        ./png/* | ./pages/*.png)
+            pngtopnm "$scratch/linux/out/$file" >"$scratch/linux.pnm"
+            pngtopnm "$scratch/windows/out/$file" >"$scratch/windows.pnm"
+            cmp "$scratch/linux.pnm" "$scratch/windows.pnm"
+            [ "$(png_resolution "$scratch/linux/out/$file")" = \
+                "$(png_resolution "$scratch/windows/out/$file")" ]
             ;;
         *.pdf)
             # A PDF holds the time it was made: compared as the dots of its
