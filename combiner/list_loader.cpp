@@ -26,9 +26,7 @@ std::optional<ListEntry> entry_of_line(std::string_view line) {
     if (!word) {
         return std::nullopt;
     }
-    // The name is spelled as the system's names are.
-    std::string name = platform::name_from_list(*word);
-    return ListEntry{uppercase_ascii(name), name};
+    return ListEntry{uppercase_ascii(*word), std::string(*word)};
 }
 
 int load_list(platform::Stream& list, ListTable& table) {
@@ -38,9 +36,11 @@ int load_list(platform::Stream& list, ListTable& table) {
         if (!piece) {
             break;
         }
-        // A line is a C string on MS-DOS: a zero byte ends it.
+        // A line is a C string on MS-DOS: a zero byte ends it. Its name is
+        // spelled as the system's names are.
         std::string_view line(*piece);
-        if (std::optional<ListEntry> entry = entry_of_line(line.substr(0, line.find('\0')))) {
+        std::string text = platform::name_from_list(line.substr(0, line.find('\0')));
+        if (std::optional<ListEntry> entry = entry_of_line(text)) {
             ++count;
             table.slots[count] = std::move(entry->name);
             table.spellings[count] = std::move(entry->spelling);
