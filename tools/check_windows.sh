@@ -14,7 +14,7 @@
 #     Windows ones, and compares what both wrote: TIFF and PBM byte for
 #     byte, Group 4 TIFF, PNG files and PNG sheets dot for dot with the same
 #     resolution, the page files with the clock masked, the PDFs as the
-#     dots pdftoppm makes of them;
+#     dots pdftoppm makes of them, weftinfo's JSON byte for byte;
 #  4. gives the Windows programs files and lists named in Greek and Chinese
 #     (and a list in the ANSI code page), and compares with Linux;
 #  5. checks the package's contents.
@@ -41,7 +41,7 @@ absolute() {
 windows_build=$(absolute "$windows_build")
 linux_build=$(absolute "$linux_build")
 version=$(sed -n 's/^project(weft VERSION \([0-9.]*\).*/\1/p' CMakeLists.txt)
-programs="weftconv wefttile weftrender"
+programs="weftconv wefttile weftrender weftinfo"
 
 # The end-to-end, fault, list and batch-form tests run under Wine. Left out:
 # the terminal tests (ConverterOnTerminal, CombinerTerminal), which steer the
@@ -157,6 +157,8 @@ for system in linux windows; do
         $run "$build/weftrender$suffix" -v -o out/pages/BATCH.pdf ../pages/BATCH.HPC
         $run "$build/weftrender$suffix" -v -r 100 -o out/pages/SAMPLES.png ../pages/SAMPLES.HPC
         $run "$build/weftrender$suffix" -v -r 300 -o out/pages/BATCH.png ../pages/BATCH.HPC
+        $run "$build/weftinfo$suffix" --json samples/*.hp[123] ../pages/SAMPLES.HPC \
+            >out/info.json
     ) >"$scratch/$system.txt" 2>&1
 done
 cmp "$scratch/linux.txt" "$scratch/windows.txt"
@@ -280,7 +282,7 @@ expected=""
 for file in / /LiberationMono-LICENSE.txt /LiberationMono-Regular.ttf /README-Windows.txt \
     /README.md /licenses/ /licenses/cairo.txt /licenses/freetype.txt /licenses/libpng.txt \
     /licenses/pixman.txt /licenses/tiff.txt /licenses/zlib.txt /weftconv.exe \
-    /weftrender.exe /wefttile.exe; do
+    /weftinfo.exe /weftrender.exe /wefttile.exe; do
     expected="${expected}weft-$version-win64$file "
 done
 [ "$listing" = "$expected" ] || { echo "unexpected package contents: $listing" >&2; exit 1; }
