@@ -98,18 +98,22 @@ package:
 	cd $(BUILD) && cpack -G DEB
 
 # The Windows build, cross-compiled with mingw-w64 (cmake/mingw-w64.cmake)
-# into $(BUILD_WINDOWS): weftconv.exe and wefttile.exe, linked statically,
-# packed with the README and README-Windows.txt into
-# $(BUILD_WINDOWS)/weft-VERSION-win64.zip. `make check-windows` builds it with
-# its unit tests and runs them, the end-to-end tests and the samples under
-# Wine (tools/check_windows.sh; the Linux side of its tests goes to
-# $(BUILD_WINE)).
+# into $(BUILD_WINDOWS): weftconv.exe, wefttile.exe and weftrender.exe,
+# linked statically, packed with the renderer's font, the licences and the
+# READMEs into $(BUILD_WINDOWS)/weft-VERSION-win64.zip. The libraries that
+# Debian does not build for mingw-w64 are built first from Debian's source
+# packages into $(BUILD_WINDOWS)/third-party, once (tools/third_party.sh).
+# `make check-windows` builds it with its unit tests and runs them, the
+# end-to-end tests and the samples under Wine (tools/check_windows.sh; the
+# Linux side of its tests goes to $(BUILD_WINE)).
 BUILD_WINDOWS ?= build-win
 BUILD_WINE ?= build-wine
 
 windows:
 	tools/install_dependencies.sh windows
-	cmake -S . -B $(BUILD_WINDOWS) -DCMAKE_TOOLCHAIN_FILE=cmake/mingw-w64.cmake -DWEFT_TESTS=OFF $(CMAKE_FLAGS)
+	tools/third_party.sh mingw $(BUILD_WINDOWS)/third-party
+	cmake -S . -B $(BUILD_WINDOWS) -DCMAKE_TOOLCHAIN_FILE=cmake/mingw-w64.cmake \
+		-DWEFT_THIRD_PARTY="$(abspath $(BUILD_WINDOWS))/third-party" -DWEFT_TESTS=OFF $(CMAKE_FLAGS)
 	cmake --build $(BUILD_WINDOWS) -j 2 --target windows_zip
 
 check-windows:

@@ -18,5 +18,6 @@ add_executable(weft_unit_tests
   tests/expected_page.cpp
   tests/page_reader.cpp
   tests/workspace.cpp
+  platform/programs_win32.rc
 )
 target_link_libraries(weft_unit_tests PRIVATE weft weft_tools gtest_main)

@@ -36,9 +36,11 @@ int load_list(platform::Stream& list, ListTable& table) {
         if (!piece) {
             break;
         }
-        // A line is a C string on MS-DOS: a zero byte ends it.
+        // A line is a C string on MS-DOS: a zero byte ends it. Its name is
+        // spelled as the system's names are.
         std::string_view line(*piece);
-        if (std::optional<ListEntry> entry = entry_of_line(line.substr(0, line.find('\0')))) {
+        std::string text = platform::name_from_list(line.substr(0, line.find('\0')));
+        if (std::optional<ListEntry> entry = entry_of_line(text)) {
             ++count;
             table.slots[count] = std::move(entry->name);
             table.spellings[count] = std::move(entry->spelling);

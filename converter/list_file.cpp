@@ -8,8 +8,9 @@ std::optional<std::string> read_list_entry(platform::Stream& list) {
         return std::nullopt;
     }
     // A name is a C string on MS-DOS: it ends at its line feed, or at a zero
-    // byte before that.
-    return piece->substr(0, piece->find_first_of(std::string_view("\n\0", 2)));
+    // byte before that. It is spelled as the system's names are.
+    return platform::name_from_list(
+        piece->substr(0, piece->find_first_of(std::string_view("\n\0", 2))));
 }
 
 int read_list_entries(platform::Stream& list, ListTable& table) {

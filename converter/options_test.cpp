@@ -130,7 +130,7 @@ TEST(ConverterOptions, ParsesEveryFormOfTheCommandLine) {
         SCOPED_TRACE("weftconv" + line);
         ConverterOptions options = parse(c.arguments);
         if (c.request == Request::run && !format_built(c.format)) {
-            // A build without libtiff or libpng (the Windows one) says so.
+            // A build without libtiff or libpng says so.
             EXPECT_EQ(options.request, Request::usage_error);
             EXPECT_NE(options.complaint.find("is not built into this weftconv"), std::string::npos);
             continue;

@@ -3,6 +3,7 @@
 // byte, a whole line or one word.
 #include <cstdio>
 #include <string_view>
+#include <utility>
 
 #include "platform/interrupt_point.h"
 #include "platform/platform.h"
@@ -46,7 +47,7 @@ std::optional<std::string> console_read_line() {
         line += static_cast<char>(c);
         c = read_console_byte();
     }
-    return line;
+    return typed_text(std::move(line));
 }
 
 std::optional<std::string> console_read_word() {
@@ -66,7 +67,7 @@ std::optional<std::string> console_read_word() {
     if (c != EOF) {
         std::ungetc(c, stdin);
     }
-    return word;
+    return typed_text(std::move(word));
 }
 
 }  // namespace platform

@@ -46,4 +46,8 @@ int read_console_byte() {
     }
 }
 
+std::string typed_text(std::string text) {
+    return text;
+}
+
 }  // namespace platform

@@ -10,6 +10,7 @@
 #include <cstdlib>
 #include <string_view>
 
+#include "platform/code_pages_win32.h"
 #include "platform/interrupt_point.h"
 #include "platform/interrupt_win32.h"
 #include "platform/platform.h"
@@ -59,6 +60,27 @@ void enable_control_sequences() {
     }
 }
 
+// The console's output code page before the run, put back at the end.
+UINT saved_output_code_page = 0;
+
+void restore_output_code_page() {
+    SetConsoleOutputCP(saved_output_code_page);
+}
+
+// Makes the console show the texts' bytes as UTF-8, the spelling of the
+// names they hold, for the run: the console's own code page would show a
+// name in Greek or Chinese as other characters.
+void show_utf8() {
+    if (!output_console_mode()) {
+        return;
+    }
+    UINT code_page = GetConsoleOutputCP();
+    if (code_page != 0 && code_page != CP_UTF8 && SetConsoleOutputCP(CP_UTF8)) {
+        saved_output_code_page = code_page;
+        std::atexit(restore_output_code_page);
+    }
+}
+
 }  // namespace
 
 void prepare_console() {
@@ -76,6 +98,7 @@ void prepare_console() {
     _setmode(_fileno(stdout), _O_BINARY);
     _setmode(_fileno(stderr), _O_BINARY);
     enable_control_sequences();
+    show_utf8();
 }
 
 bool console_is_terminal() {
@@ -109,6 +132,13 @@ int read_console_byte() {
         }
         std::clearerr(stdin);
     }
+}
+
+std::string typed_text(std::string text) {
+    if (!input_is_console()) {
+        return text;
+    }
+    return utf8_from_code_page(text, GetConsoleCP()).value_or(std::move(text));
 }
 
 }  // namespace platform

@@ -150,4 +150,8 @@ bool is_only_name(std::string_view name) {
            info.st_nlink == 1;
 }
 
+std::string name_from_list(std::string_view text) {
+    return std::string(text);
+}
+
 }  // namespace platform

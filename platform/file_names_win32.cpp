@@ -1,12 +1,14 @@
 // File names on Windows: the file system is case-blind already and takes
 // both separators, drive letters (C:\PLOTS, C:PLOT.HP1) and UNC names, so
-// the lookup is the system's own. Here too the current directory and the
-// identity of a file: the volume's serial number and the file's index.
+// the lookup is the system's own. Here too the current directory, the
+// identity of a file (the volume's serial number and the file's index), and
+// the spelling of names read from list files.
 #include <io.h>
 #include <windows.h>
 
 #include <algorithm>
 
+#include "platform/code_pages_win32.h"
 #include "platform/platform.h"
 
 namespace platform {
@@ -86,6 +88,52 @@ bool is_only_name(std::string_view name) {
     std::optional<BY_HANDLE_FILE_INFORMATION> info = information(name, true);
     constexpr DWORD kNotPlain = FILE_ATTRIBUTE_DIRECTORY | FILE_ATTRIBUTE_REPARSE_POINT;
     return info && (info->dwFileAttributes & kNotPlain) == 0 && info->nNumberOfLinks == 1;
+}
+
+std::optional<std::string> utf8_from_code_page(std::string_view text, unsigned code_page) {
+    if (text.empty()) {
+        return std::string();
+    }
+    int size = static_cast<int>(text.size());
+    int wide_size =
+        MultiByteToWideChar(code_page, MB_ERR_INVALID_CHARS, text.data(), size, nullptr, 0);
+    if (wide_size == 0) {
+        return std::nullopt;
+    }
+    std::wstring wide(static_cast<std::size_t>(wide_size), L'\0');
+    MultiByteToWideChar(code_page, MB_ERR_INVALID_CHARS, text.data(), size, wide.data(), wide_size);
+    int utf8_size =
+        WideCharToMultiByte(CP_UTF8, 0, wide.data(), wide_size, nullptr, 0, nullptr, nullptr);
+    std::string utf8(static_cast<std::size_t>(utf8_size), '\0');
+    WideCharToMultiByte(CP_UTF8, 0, wide.data(), wide_size, utf8.data(), utf8_size, nullptr,
+                        nullptr);
+    return utf8;
+}
+
+namespace {
+
+// Returns the ANSI code page of the system's locale: the programs' own
+// active code page is UTF-8.
+unsigned system_ansi_code_page() {
+    DWORD code_page = 0;
+    if (GetLocaleInfoW(LOCALE_SYSTEM_DEFAULT, LOCALE_IDEFAULTANSICODEPAGE | LOCALE_RETURN_NUMBER,
+                       reinterpret_cast<LPWSTR>(&code_page),
+                       sizeof code_page / sizeof(WCHAR)) == 0 ||
+        code_page == CP_ACP) {
+        return 1252;  // Western European, the commonest
+    }
+    return code_page;
+}
+
+}  // namespace
+
+std::string name_from_list(std::string_view text) {
+    if (std::optional<std::string> utf8 = utf8_from_code_page(text, CP_UTF8)) {
+        return std::string(text);
+    }
+    // Every byte means something in the ANSI code pages of one byte; a byte
+    // that does not in the others is taken as it stands.
+    return utf8_from_code_page(text, system_ansi_code_page()).value_or(std::string(text));
 }
 
 }  // namespace platform

@@ -63,6 +63,9 @@ void flush_all_streams();
 // open file is closed. An output file being written whole that is still
 // open is removed.
 [[noreturn]] void exit_process(int status);
+// Returns the directory that holds the running program's file, without a
+// separator at its end, or an empty string when the system does not tell.
+std::string program_directory();
 
 // ---- File names ---------------------------------------------------------
 
@@ -83,6 +86,13 @@ std::string resolve_name(std::string_view name, bool keep_last = false);
 // Returns the absolute current working directory, or an empty string when it
 // cannot be determined.
 std::string current_directory();
+
+// Returns a name read from a list file in the spelling the layer's file
+// operations take. On Windows, where those take UTF-8: a name that is valid
+// UTF-8 as it stands, and any other read in the system's ANSI code page (the
+// spelling of lists written on Windows before UTF-8) and converted. On POSIX,
+// where a name is bytes: as it stands.
+std::string name_from_list(std::string_view text);
 
 // ---- Streams ------------------------------------------------------------
 

@@ -52,4 +52,9 @@ bool replace_file(const std::string& from, const std::string& to);
 // open: for the interrupt and the end of the process.
 void abandon_pending_output();
 
+// Returns an answer read from standard input in the spelling of names: on
+// Windows, typed at a console, converted from the console's code page to
+// UTF-8; else as it stands.
+std::string typed_text(std::string text);
+
 }  // namespace platform

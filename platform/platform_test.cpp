@@ -148,6 +148,20 @@ TEST(Streams, ADirectoryIsNoFileToRead) {
                                        platform::OpenMode::read_binary));
 }
 
+TEST(ProgramDirectory, HoldsTheRunningProgram) {
+    std::string directory = platform::program_directory();
+    ASSERT_FALSE(directory.empty());
+    EXPECT_TRUE(fs::exists(directory + "/weft_tests")) << directory;
+}
+
+// On POSIX a name is bytes: a list's names are taken as they stand, in
+// whatever encoding the list has.
+TEST(NameFromList, IsTheBytesAsTheyStand) {
+    for (const char* name : {"plot.hp1", "\xce\xa3\xcf\x87.HP1", "Caf\xe9.hp1", ""}) {
+        EXPECT_EQ(platform::name_from_list(name), name);
+    }
+}
+
 TEST(BreakFlag, SetThenGet) {
     std::uint8_t before = platform::get_break_flag();
     platform::set_break_flag(1);

@@ -1,6 +1,7 @@
 // The platform layer's Windows implementation where it differs from POSIX:
 // names left to the system, a file's identity by volume and index, hard
-// links, directories, standard output in binary mode.
+// links, directories, standard output in binary mode, names in any
+// language (this program carries the programs' manifest, as they do).
 #include <fcntl.h>
 #include <gtest/gtest.h>
 #include <io.h>
@@ -17,6 +18,11 @@ namespace {
 
 namespace fs = std::filesystem;
 using testing_support::Workspace;
+
+// Returns the path spelled `utf8`, as the programs' names are.
+fs::path utf8_path(const std::string& utf8) {
+    return fs::path(std::u8string(utf8.begin(), utf8.end()));
+}
 
 TEST(ResolveName, LeavesTheLookUpToTheSystem) {
     struct Case {
@@ -149,6 +155,48 @@ TEST(BreakFlag, IsTheProcessesWithoutAConsole) {
     platform::set_break_flag(0);
     EXPECT_EQ(platform::get_break_flag(), 0);
     platform::set_break_flag(before);
+}
+
+// Names in Greek and Chinese, spelled in UTF-8 as the manifest has every
+// name taken: a file written under such a name is found under it by the
+// system's wide-character calls, and read back through the layer.
+TEST(NamesInAnyLanguage, AreWrittenAndReadBack) {
+    Workspace workspace;
+    // "Σχέδιο.HP1" and "图纸.hp1"
+    for (const char* name :
+         {"\xce\xa3\xcf\x87\xce\xad\xce\xb4\xce\xb9\xce\xbf.HP1", "\xe5\x9b\xbe\xe7\xba\xb8.hp1"}) {
+        const std::string path = workspace.path(name);
+        platform::Stream stream;
+        ASSERT_TRUE(platform::open_stream(stream, path, platform::OpenMode::write_binary)) << name;
+        platform::write_text(stream, "drawing");
+        ASSERT_TRUE(platform::close_stream(stream));
+        EXPECT_TRUE(fs::exists(utf8_path(path))) << name;
+        ASSERT_TRUE(platform::open_stream(stream, path, platform::OpenMode::read_binary)) << name;
+        char bytes[8] = {};
+        EXPECT_EQ(platform::read_block(stream, bytes, sizeof bytes), 7u);
+        platform::close_stream(stream);
+    }
+}
+
+TEST(NameFromList, TakesUtf8AsItIsAndOtherBytesInTheAnsiCodePage) {
+    // Valid UTF-8 (plain ASCII is too) stays as it is.
+    EXPECT_EQ(platform::name_from_list("plot.hp1"), "plot.hp1");
+    EXPECT_EQ(platform::name_from_list("\xce\xa3\xcf\x87.HP1"), "\xce\xa3\xcf\x87.HP1");
+    EXPECT_EQ(platform::name_from_list(""), "");
+    DWORD code_page = 0;
+    GetLocaleInfoW(LOCALE_SYSTEM_DEFAULT, LOCALE_IDEFAULTANSICODEPAGE | LOCALE_RETURN_NUMBER,
+                   reinterpret_cast<LPWSTR>(&code_page), sizeof code_page / sizeof(WCHAR));
+    if (code_page != 1252) {
+        GTEST_SKIP() << "the system's ANSI code page is " << code_page << ", not 1252";
+    }
+    // "Café.hp1" as a Western system wrote it, é as the one byte E9.
+    EXPECT_EQ(platform::name_from_list("Caf\xe9.hp1"), "Caf\xc3\xa9.hp1");
+}
+
+TEST(ProgramDirectory, HoldsTheRunningProgram) {
+    std::string directory = platform::program_directory();
+    ASSERT_FALSE(directory.empty());
+    EXPECT_TRUE(fs::exists(utf8_path(directory + "/weft_unit_tests.exe"))) << directory;
 }
 
 }  // namespace

@@ -1,4 +1,6 @@
 // The process on POSIX: its memory for a run over many files, and its end.
+#include <unistd.h>
+
 #include <cstdio>
 #include <cstdlib>
 
@@ -31,6 +33,17 @@ void flush_all_streams() {
 void exit_process(int status) {
     abandon_pending_output();
     std::exit(status);
+}
+
+std::string program_directory() {
+    // Linux tells the program's file through /proc.
+    std::string path(4096, '\0');
+    ssize_t length = readlink("/proc/self/exe", path.data(), path.size());
+    if (length <= 0 || static_cast<std::size_t>(length) >= path.size()) {
+        return std::string();
+    }
+    path.resize(static_cast<std::size_t>(length));
+    return path.substr(0, path.find_last_of('/'));
 }
 
 }  // namespace platform

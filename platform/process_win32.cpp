@@ -1,5 +1,8 @@
 // The end of the process on Windows: the C library's exit, which writes out
-// and closes every stream, then ends the process with the status.
+// and closes every stream, then ends the process with the status. Here too
+// the folder of the program's file.
+#include <windows.h>
+
 #include <cstdio>
 #include <cstdlib>
 
@@ -19,6 +22,24 @@ void flush_all_streams() {
 void exit_process(int status) {
     abandon_pending_output();
     std::exit(status);
+}
+
+std::string program_directory() {
+    // In the active code page, which the programs' manifest makes UTF-8.
+    std::string path(MAX_PATH, '\0');
+    for (;;) {
+        DWORD length = GetModuleFileNameA(nullptr, path.data(), static_cast<DWORD>(path.size()));
+        if (length == 0) {
+            return std::string();
+        }
+        if (length < path.size()) {
+            path.resize(length);
+            break;
+        }
+        path.resize(path.size() * 2);
+    }
+    std::size_t last = path.find_last_of("\\/");
+    return last == std::string::npos ? std::string() : path.substr(0, last);
 }
 
 }  // namespace platform

@@ -26,11 +26,16 @@
 #           gir1.2-gnomedesktop-3.0, which brings bubblewrap, its sandbox)
 #   windows the cross build for Windows: make, CMake and mingw-w64's g++ of
 #           the POSIX thread model (its own package: the mingw-w64 bundle adds
-#           the 32-bit compilers and the win32 thread model)
+#           the 32-bit compilers and the win32 thread model) with Debian's
+#           zlib for it; for tools/third_party.sh, which builds the other
+#           libraries from their source packages, dpkg-source (dpkg-dev) and
+#           pkg-config; and the font shipped with the renderer
+#           (fonts-liberation2)
 #   check-windows
-#           windows', test's (the end-to-end tests are a Linux program), the
-#           sources of GoogleTest to build for Windows, and Wine: wine64, and
-#           wine for the wine, wineboot and wineserver commands
+#           windows', test's (the end-to-end tests are a Linux program, and
+#           the PDFs are compared as pdftoppm's dots), the sources of
+#           GoogleTest to build for Windows, and Wine: wine64, and wine for
+#           the wine, wineboot and wineserver commands
 #   web     the page's build: emscripten (which brings node), dpkg-dev's
 #           dpkg-source, which unpacks the libraries' Debian sources for
 #           tools/third_party.sh, autotools-dev's current config.sub, which
@@ -134,6 +139,11 @@ need_windows_build() {
     need_command make make
     need_command cmake cmake
     need_command x86_64-w64-mingw32-g++-posix g++-mingw-w64-x86-64-posix
+    [ -f /usr/x86_64-w64-mingw32/lib/libz.a ] || want libz-mingw-w64-dev
+    need_command dpkg-source dpkg-dev
+    need_command pkg-config pkg-config
+    [ -f /usr/share/fonts/truetype/liberation2/LiberationMono-Regular.ttf ] ||
+        want fonts-liberation2
 }
 
 if [ $# -eq 0 ]; then
@@ -194,6 +204,7 @@ for command in "$@"; do
             [ -f /usr/src/googletest/CMakeLists.txt ] || want googletest
             need_command tiffinfo libtiff-tools
             need_command tifftopnm netpbm
+            need_command pdftoppm poppler-utils
             [ -x /usr/lib/wine/wine64 ] || want wine64
             need_command wine wine
             ;;
