@@ -27,30 +27,18 @@ constexpr option kLongOptions[] = {
 CombinerOptions parse_combiner_options(int argc, char** argv) {
     CombinerOptions options;
     options.page_name = std::string(kDefaultOutputName) + std::string(kPageExtension);
-    optind = 0;  // GNU: start afresh
-    opterr = 0;  // the complaints are ours
-    for (int c; (c = getopt_long(argc, argv, kShortOptions, kLongOptions, nullptr)) != -1;) {
-        switch (c) {
-            case 'h':
-                options.request = Request::help;
-                return options;
-            case 'V':
-                options.request = Request::version;
-                return options;
-            case 'v':
-                options.verbose = true;
-                break;
-            case 'o':
-                options.page_name = optarg;
-                break;
-            default:
-                options.request = Request::usage_error;
-                options.complaint = option_complaint(c, argv);
-                return options;
+    // -v and -o are always taken: no complaint.
+    auto take = [&](int c, const char* value) {
+        if (c == 'v') {
+            options.verbose = true;
+        } else if (c == 'o') {
+            options.page_name = value;
         }
-    }
-    options.operands.assign(argv + optind, argv + argc);
-    if (options.operands.empty()) {
+        return std::string();
+    };
+    options.request = read_options(argc, argv, kShortOptions, kLongOptions, take, options.complaint,
+                                   options.operands);
+    if (options.request == Request::run && options.operands.empty()) {
         options.request = Request::usage_error;
         options.complaint = text::kNoOperand;
     }

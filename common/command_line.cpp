@@ -81,4 +81,31 @@ void report_failure(std::string_view program, std::string_view name, std::string
     platform::console_write_error(text);
 }
 
+Request read_options(int argc, char** argv, const char* short_options, const option* long_options,
+                     const std::function<std::string(int option, const char* value)>& take,
+                     std::string& complaint, std::vector<std::string>& operands) {
+    optind = 0;  // GNU: start afresh
+    opterr = 0;  // the complaints are ours
+    for (int c; (c = getopt_long(argc, argv, short_options, long_options, nullptr)) != -1;) {
+        switch (c) {
+            case 'h':
+                return Request::help;
+            case 'V':
+                return Request::version;
+            case '?':
+            case ':':
+                complaint = option_complaint(c, argv);
+                return Request::usage_error;
+            default:
+                complaint = take(c, optarg != nullptr ? optarg : "");
+                if (!complaint.empty()) {
+                    return Request::usage_error;
+                }
+                break;
+        }
+    }
+    operands.assign(argv + optind, argv + argc);
+    return Request::run;
+}
+
 }  // namespace weft

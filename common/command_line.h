@@ -8,9 +8,13 @@
 // standard error and a run that goes on past a failed file.
 #pragma once
 
+#include <getopt.h>
+
+#include <functional>
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace weft {
 
@@ -37,6 +41,18 @@ std::string usage_complaint(std::string_view program, std::string_view complaint
 // Returns the complaint about the option that getopt_long just refused:
 // `result` is what it returned ('?' or ':').
 std::string option_complaint(int result, char** argv);
+
+// Reads a batch form's options with getopt_long, afresh on each call, up to
+// the first operand: -h and -V end the reading with their request; every
+// other option of `long_options` and `short_options` (which start with "+:",
+// so that the reading stops at the first operand and a missing value is
+// told apart) goes to `take(option, value)`, which returns a complaint, or an
+// empty text when it takes the option; a complaint or a refused option ends
+// the reading as a usage error. Returns the request, and the complaint in
+// `complaint`; on a run, `operands` holds the rest of the command line.
+Request read_options(int argc, char** argv, const char* short_options, const option* long_options,
+                     const std::function<std::string(int option, const char* value)>& take,
+                     std::string& complaint, std::vector<std::string>& operands);
 
 // Carries out a request other than a run: prints `usage` or the version on
 // standard output, or the complaint with its hint on standard error. Returns

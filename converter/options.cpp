@@ -61,46 +61,38 @@ std::string take_format(ConverterOptions& options, std::string_view name) {
     return std::string();
 }
 
+// Takes the option `c` with its `value`; returns the complaint when it
+// cannot be used, else an empty text.
+std::string take_option(ConverterOptions& options, int c, const char* value) {
+    switch (c) {
+        case 'v':
+            options.verbose = true;
+            break;
+        case 'o':
+            options.output_dir = value;
+            break;
+        case 'c':
+            options.to_stdout = true;
+            break;
+        case 'f':
+            return take_format(options, value);
+    }
+    return std::string();
+}
+
 }  // namespace
 
 ConverterOptions parse_converter_options(int argc, char** argv) {
     ConverterOptions options;
-    optind = 0;  // GNU: start afresh
-    opterr = 0;  // the complaints are ours
-    for (int c; (c = getopt_long(argc, argv, kShortOptions, kLongOptions, nullptr)) != -1;) {
-        switch (c) {
-            case 'h':
-                options.request = Request::help;
-                return options;
-            case 'V':
-                options.request = Request::version;
-                return options;
-            case 'v':
-                options.verbose = true;
-                break;
-            case 'o':
-                options.output_dir = optarg;
-                break;
-            case 'c':
-                options.to_stdout = true;
-                break;
-            case 'f':
-                options.complaint = take_format(options, optarg);
-                if (!options.complaint.empty()) {
-                    options.request = Request::usage_error;
-                    return options;
-                }
-                break;
-            default:
-                options.request = Request::usage_error;
-                options.complaint = option_complaint(c, argv);
-                return options;
+    options.request = read_options(
+        argc, argv, kShortOptions, kLongOptions,
+        [&](int c, const char* value) { return take_option(options, c, value); }, options.complaint,
+        options.operands);
+    if (options.request == Request::run) {
+        options.complaint = check_operands(options);
+        if (!options.complaint.empty()) {
+            options.request = Request::usage_error;
         }
-    }
-    options.operands.assign(argv + optind, argv + argc);
-    options.complaint = check_operands(options);
-    if (!options.complaint.empty()) {
-        options.request = Request::usage_error;
     }
     return options;
 }

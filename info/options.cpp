@@ -21,31 +21,14 @@ constexpr option kLongOptions[] = {
 
 InfoOptions parse_info_options(int argc, char** argv) {
     InfoOptions options;
-    optind = 0;  // start afresh (glibc), so a second call parses anew
-    opterr = 0;  // the complaints are ours
-    for (;;) {
-        int c = getopt_long(argc, argv, kShortOptions, kLongOptions, nullptr);
-        if (c == -1) {
-            break;
-        }
-        switch (c) {
-            case 'h':
-                options.request = Request::help;
-                return options;
-            case 'V':
-                options.request = Request::version;
-                return options;
-            case 'j':
-                options.json = true;
-                break;
-            default:
-                options.request = Request::usage_error;
-                options.complaint = option_complaint(c, argv);
-                return options;
-        }
-    }
-    options.operands.assign(argv + optind, argv + argc);
-    if (options.operands.empty()) {
+    // -j, the one option of its own, is always taken: no complaint.
+    auto take = [&](int, const char*) {
+        options.json = true;
+        return std::string();
+    };
+    options.request = read_options(argc, argv, kShortOptions, kLongOptions, take, options.complaint,
+                                   options.operands);
+    if (options.request == Request::run && options.operands.empty()) {
         options.request = Request::usage_error;
         options.complaint = info_text::kNoOperand;
     }

@@ -107,37 +107,15 @@ std::string take_option(RenderOptions& options, int c, const std::string& value)
 
 RenderOptions parse_render_options(int argc, char** argv) {
     RenderOptions options;
-    optind = 0;  // GNU: start afresh
-    opterr = 0;  // the complaints are ours
-    for (int c; (c = getopt_long(argc, argv, kShortOptions, kLongOptions, nullptr)) != -1;) {
-        switch (c) {
-            case 'h':
-                options.request = Request::help;
-                return options;
-            case 'V':
-                options.request = Request::version;
-                return options;
-            case 'v':
-            case 'o':
-            case 'r':
-            case 'p':
-            case 's':
-            case kPaperOption:
-                options.complaint = take_option(options, c, optarg != nullptr ? optarg : "");
-                break;
-            default:
-                options.complaint = option_complaint(c, argv);
-                break;
-        }
+    options.request = read_options(
+        argc, argv, kShortOptions, kLongOptions,
+        [&](int c, const char* value) { return take_option(options, c, value); }, options.complaint,
+        options.inputs);
+    if (options.request == Request::run) {
+        options.complaint = check_operands(options);
         if (!options.complaint.empty()) {
             options.request = Request::usage_error;
-            return options;
         }
-    }
-    options.inputs.assign(argv + optind, argv + argc);
-    options.complaint = check_operands(options);
-    if (!options.complaint.empty()) {
-        options.request = Request::usage_error;
     }
     return options;
 }
