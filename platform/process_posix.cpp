@@ -1,8 +1,5 @@
-// The process on POSIX: its memory for a run over many files, and its end.
+// The process on POSIX: its memory for a run over many files, and the folder of its program.
 #include <unistd.h>
-
-#include <cstdio>
-#include <cstdlib>
 
 #ifdef __GLIBC__
 #include <malloc.h>
@@ -24,15 +21,6 @@ void prepare_process() {
     mallopt(M_MMAP_THRESHOLD, kKeptBytes);
     mallopt(M_TRIM_THRESHOLD, kKeptBytes);
 #endif
-}
-
-void flush_all_streams() {
-    std::fflush(nullptr);
-}
-
-void exit_process(int status) {
-    abandon_pending_output();
-    std::exit(status);
 }
 
 std::string program_directory() {

@@ -1,10 +1,6 @@
-// The end of the process on Windows: the C library's exit, which writes out
-// and closes every stream, then ends the process with the status. Here too
-// the folder of the program's file.
+// The process on Windows: its memory for a run over many files, and the
+// folder of its program.
 #include <windows.h>
-
-#include <cstdio>
-#include <cstdlib>
 
 #include "platform/platform.h"
 #include "platform/platform_system.h"
@@ -13,15 +9,6 @@ namespace platform {
 
 void prepare_process() {
     // The C runtime's heap keeps freed stream buffers for the next file.
-}
-
-void flush_all_streams() {
-    std::fflush(nullptr);
-}
-
-void exit_process(int status) {
-    abandon_pending_output();
-    std::exit(status);
 }
 
 std::string program_directory() {
