@@ -62,7 +62,7 @@ bool page_replaces_input(const platform::Stream& list, const ListTable& table, i
 }
 
 void write_page_head(platform::Stream& page, const std::string& title) {
-    pcl::WriteBytes out = pcl::to_stream(page);
+    ByteSink out = stream_sink(page);
     pcl::write_reset(out);
     pcl::write_cursor(out, kTitleX, kTitleY);
     pcl::write_text(out, title.c_str());  // up to a NUL byte, as always
@@ -70,7 +70,7 @@ void write_page_head(platform::Stream& page, const std::string& title) {
 }
 
 void write_page_end(platform::Stream& page) {
-    pcl::write_reset(pcl::to_stream(page));
+    pcl::write_reset(stream_sink(page));
 }
 
 bool finish_page(platform::Stream& page) {

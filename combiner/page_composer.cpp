@@ -78,7 +78,7 @@ bool take_all_rows(ImageRows& rows) {
 }
 
 BandResult write_band_raster(platform::Stream& output, int top, ImageRows* rows, int images) {
-    pcl::WriteBytes out = pcl::to_stream(output);
+    ByteSink out = stream_sink(output);
     pcl::write_cursor(out, kBandLeft, top, kNumberWidth);
     pcl::write_start_raster(out, pcl::kRasterAtCursor);
     // Each dot row is put together before it is written: each image's 80
@@ -105,7 +105,7 @@ BandResult write_band_raster(platform::Stream& output, int top, ImageRows* rows,
 }
 
 bool write_band_labels(platform::Stream& output, int top, const std::string* labels, int images) {
-    pcl::WriteBytes out = pcl::to_stream(output);
+    ByteSink out = stream_sink(output);
     for (int k = 0; k < images; ++k) {
         int x = kBandLeft + kColumnPitch * k;
         pcl::write_cursor(out, x + kLabelRight, top + kLabelDown, kNumberWidth);
@@ -155,7 +155,7 @@ BodyOutcome open_group(Group& group, ListTable& table, platform::Stream& output)
         read_size_header(rows.stream, header);
         if (header.width != kImageWidth || header.height != kImageHeight) {
             // The page so far ends with a reset, which ejects it.
-            pcl::write_reset(pcl::to_stream(output));
+            pcl::write_reset(stream_sink(output));
             return BodyOutcome{.end = BodyEnd::wrong_size, .name = name, .size = header};
         }
     }

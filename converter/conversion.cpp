@@ -1,11 +1,11 @@
 #include "converter/conversion.h"
 
+#include "common/byte_sink.h"
 #include "common/format.h"
 #include "common/names.h"
 #include "converter/messages.h"
 #include "converter/output_name.h"
 #include "converter/row_copy.h"
-#include "image/byte_sink.h"
 
 namespace weft {
 

@@ -10,7 +10,7 @@
 #include <cstddef>
 #include <cstdint>
 
-#include "image/byte_sink.h"
+#include "common/byte_sink.h"
 #include "image/g4_writer.h"
 #include "image/picture.h"
 #include "image/png_writer.h"

@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "image/byte_sink.h"
+#include "common/byte_sink.h"
 #include "image/tiff_header.h"
 #include "platform/platform.h"
 #include "tests/workspace.h"

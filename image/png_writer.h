@@ -8,7 +8,7 @@
 #include <cstddef>
 #include <cstdint>
 
-#include "image/byte_sink.h"
+#include "common/byte_sink.h"
 #include "image/picture.h"
 
 struct png_struct_def;

@@ -26,7 +26,7 @@ void append_padded(std::string& bytes, std::string_view text, FieldWidth width) 
 
 // Writes one escape of `parts`, all of one class and group, each value in a
 // field of `width`.
-void write_escape(const WriteBytes& out, std::initializer_list<Part> parts, FieldWidth width) {
+void write_escape(const ByteSink& out, std::initializer_list<Part> parts, FieldWidth width) {
     const Parameterised& first = bytes_of(parts.begin()->command);
     std::string bytes{kEsc, first.kind};
     if (first.group != 0) {
@@ -43,53 +43,43 @@ void write_escape(const WriteBytes& out, std::initializer_list<Part> parts, Fiel
         char letter = bytes_of(part.command).letter;
         bytes += last ? letter : static_cast<char>(letter | kCaseBit);
     }
-    out(bytes.data(), bytes.size());
+    write_bytes(out, bytes.data(), bytes.size());
 }
 
 }  // namespace
 
-WriteBytes to_stream(platform::Stream& stream) {
-    return [&stream](const char* data, std::size_t size) {
-        platform::write_block(stream, data, size);
-    };
-}
-
-WriteBytes to_string(std::string& bytes) {
-    return [&bytes](const char* data, std::size_t size) { bytes.append(data, size); };
-}
-
-void write_reset(const WriteBytes& out) {
+void write_reset(const ByteSink& out) {
     const char bytes[] = {kEsc, character_of(Command::reset)};
-    out(bytes, sizeof bytes);
+    write_bytes(out, bytes, sizeof bytes);
 }
 
-void write_cursor(const WriteBytes& out, int x, int y, FieldWidth width) {
+void write_cursor(const ByteSink& out, int x, int y, FieldWidth width) {
     write_escape(out, {{Command::cursor_x_dots, x}, {Command::cursor_y_dots, y}}, width);
 }
 
-void write_raster_resolution(const WriteBytes& out, int dots_per_inch) {
+void write_raster_resolution(const ByteSink& out, int dots_per_inch) {
     write_escape(out, {{Command::raster_resolution, dots_per_inch}}, 0);
 }
 
-void write_start_raster(const WriteBytes& out, int where) {
+void write_start_raster(const ByteSink& out, int where) {
     write_escape(out, {{Command::start_raster, where}}, 0);
 }
 
-void write_raster_row(const WriteBytes& out, const char* data, std::size_t size, FieldWidth width) {
+void write_raster_row(const ByteSink& out, const char* data, std::size_t size, FieldWidth width) {
     write_escape(out, {{Command::raster_row, static_cast<int>(size)}}, width);
     if (size > 0) {
-        out(data, size);
+        write_bytes(out, data, size);
     }
 }
 
-void write_end_raster(const WriteBytes& out) {
+void write_end_raster(const ByteSink& out) {
     write_escape(out, {{Command::end_raster, std::nullopt}}, 0);
 }
 
-void write_text(const WriteBytes& out, std::string_view text, FieldWidth width) {
+void write_text(const ByteSink& out, std::string_view text, FieldWidth width) {
     std::string bytes;
     append_padded(bytes, text, width);
-    out(bytes.data(), bytes.size());
+    write_bytes(out, bytes.data(), bytes.size());
 }
 
 }  // namespace weft::pcl

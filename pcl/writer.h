@@ -1,5 +1,7 @@
-// Writes PCL commands of pcl/commands.h as bytes, to whatever takes them: a
-// file, a pipe or memory. Each function writes one escape:
+// Writes PCL commands of pcl/commands.h as bytes to a byte sink
+// (common/byte_sink.h): a file, a pipe or memory. A failed write shows where
+// the sink keeps it, in a stream's error indicator. Each function writes one
+// escape:
 //
 //   write_reset               ESC E
 //   write_cursor              ESC * p # x # Y        cursor to x, y in dots
@@ -14,36 +16,26 @@
 #pragma once
 
 #include <cstddef>
-#include <functional>
 #include <string>
 #include <string_view>
 
-#include "platform/platform.h"
+#include "common/byte_sink.h"
 
 namespace weft::pcl {
-
-// Takes `size` bytes at `data`, the next ones written.
-using WriteBytes = std::function<void(const char* data, std::size_t size)>;
-
-// Returns a WriteBytes that writes to `stream`; failures show in its error
-// indicator.
-WriteBytes to_stream(platform::Stream& stream);
-// Returns a WriteBytes that appends to `bytes` (kept by reference).
-WriteBytes to_string(std::string& bytes);
 
 // Characters a value fills at least: 0 for its digits alone.
 using FieldWidth = int;
 
-void write_reset(const WriteBytes& out);
-void write_cursor(const WriteBytes& out, int x, int y, FieldWidth width = 0);
-void write_raster_resolution(const WriteBytes& out, int dots_per_inch);
-void write_start_raster(const WriteBytes& out, int where);
+void write_reset(const ByteSink& out);
+void write_cursor(const ByteSink& out, int x, int y, FieldWidth width = 0);
+void write_raster_resolution(const ByteSink& out, int dots_per_inch);
+void write_start_raster(const ByteSink& out, int where);
 // The row's command (its count in a field of `width`) and its `size` bytes.
-void write_raster_row(const WriteBytes& out, const char* data, std::size_t size,
+void write_raster_row(const ByteSink& out, const char* data, std::size_t size,
                       FieldWidth width = 0);
-void write_end_raster(const WriteBytes& out);
+void write_end_raster(const ByteSink& out);
 // Writes `text` right-aligned in a field of `width` blanks (a longer text
 // whole).
-void write_text(const WriteBytes& out, std::string_view text, FieldWidth width = 0);
+void write_text(const ByteSink& out, std::string_view text, FieldWidth width = 0);
 
 }  // namespace weft::pcl

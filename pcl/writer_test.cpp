@@ -14,10 +14,10 @@ using namespace weft;
 TEST(PclWriter, WritesEachCommandsBytes) {
     const std::string row_data("\x00\xff\x80", 3);
     std::string bytes;
-    pcl::WriteBytes out = pcl::to_string(bytes);
+    ByteSink out = memory_sink(bytes);
     const struct {
         const char* what;
-        void (*write)(const pcl::WriteBytes&, const std::string&);
+        void (*write)(const ByteSink&, const std::string&);
         std::string expected;
     } cases[] = {
         // clang-format off

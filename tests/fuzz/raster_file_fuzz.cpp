@@ -7,8 +7,8 @@
 #include <string>
 #include <string_view>
 
+#include "common/byte_sink.h"
 #include "converter/row_copy.h"
-#include "image/byte_sink.h"
 #include "image/tiff_header.h"
 #include "pcl/raster_header.h"
 #include "tests/fuzz/fuzz_check.h"

@@ -1,4 +1,4 @@
-#include "image/byte_sink.h"
+#include "common/byte_sink.h"
 
 namespace weft {
 
