@@ -91,9 +91,8 @@ bool open_output(const ConversionRequest& request, const std::string& output_nam
 Conversion write_output(const ConversionRequest& request, Conversion conversion,
                         platform::Stream& raster, platform::OutputFile& output) {
     const RasterHeader& header = conversion.header;
-    CopyResult copied =
-        copy_picture(raster, Picture{header.width, header.height, header.resolution},
-                     request.format, stream_sink(output.stream), request.show_progress);
+    CopyResult copied = copy_picture(raster, picture_of(header), request.format,
+                                     stream_sink(output.stream), request.show_progress);
     std::string error = platform::error_text();
     platform::close_stream(raster);
     // Data still buffered is written out here; a failure would otherwise

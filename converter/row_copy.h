@@ -7,6 +7,7 @@
 #include <functional>
 
 #include "image/image_writer.h"
+#include "pcl/raster_header.h"
 #include "platform/platform.h"
 
 namespace weft {
@@ -22,6 +23,11 @@ enum class CopyResult {
 // Receives `count` packed rows of row_bytes(width) each, top row first, and
 // returns how writing them went (anything but done stops the reading).
 using RowSink = std::function<CopyResult(const std::uint8_t* rows, std::size_t count)>;
+
+// Returns the picture a raster file's head describes.
+inline Picture picture_of(const RasterHeader& header) {
+    return Picture{header.width, header.height, header.resolution};
+}
 
 // Reads the height of `picture` in row records from `raster` and hands them
 // to `sink` as packed rows: each record's command prefix is dropped and its

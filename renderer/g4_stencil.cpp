@@ -9,6 +9,7 @@
 
 #ifdef WEFT_HAVE_LIBTIFF
 #include "image/g4_writer.h"
+#include "image/picture.h"
 #endif
 
 namespace weft::render {
@@ -105,19 +106,19 @@ void attach_g4(cairo_surface_t* mask) {
     const int height = cairo_image_surface_get_height(mask);
     const int stride = cairo_image_surface_get_stride(mask);
     const unsigned char* pixels = cairo_image_surface_get_data(mask);
-    const auto row_bytes = static_cast<std::size_t>((width + 7) / 8);
+    const std::size_t bytes = row_bytes(width);
     G4Writer writer;
     if (pixels == nullptr || !g4_begin(writer, Picture{width, height, 0})) {
         return;
     }
-    std::vector<std::uint8_t> row(row_bytes);
+    std::vector<std::uint8_t> row(bytes);
     for (int y = 0; y < height; ++y) {
         const unsigned char* from = pixels + static_cast<std::size_t>(y) * stride;
-        for (std::size_t k = 0; k < row_bytes; ++k) {
+        for (std::size_t k = 0; k < bytes; ++k) {
             row[k] = kMirroredBits ? kMirrored[from[k]] : from[k];
         }
         if (width % 8 != 0) {
-            row[row_bytes - 1] &= static_cast<std::uint8_t>(0xFF << (8 - width % 8));
+            row[bytes - 1] &= static_cast<std::uint8_t>(0xFF << (8 - width % 8));
         }
         if (!g4_rows(writer, row.data(), 1)) {
             return;

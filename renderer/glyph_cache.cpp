@@ -3,6 +3,7 @@
 #include <cmath>
 #include <string>
 
+#include "image/picture.h"
 #include "pcl/paper.h"
 #include "pcl/symbol_set.h"
 #include "renderer/monospace_font.h"
@@ -64,7 +65,7 @@ Glyph trimmed(cairo_surface_t* surface, int origin_x, int origin_y) {
     glyph.top = top - origin_y;
     glyph.width = right - left + 1;
     glyph.height = bottom - top + 1;
-    glyph.stride = (glyph.width + 7) / 8;
+    glyph.stride = static_cast<int>(row_bytes(glyph.width));
     glyph.bits.assign(static_cast<std::size_t>(glyph.stride) * glyph.height, 0);
     for (int y = 0; y < glyph.height; ++y) {
         for (int x = 0; x < glyph.width; ++x) {

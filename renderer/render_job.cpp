@@ -12,6 +12,7 @@
 #include "renderer/messages.h"
 #include "renderer/output_names.h"
 #include "renderer/png_picture.h"
+#include "renderer/raster_picture.h"
 #include "renderer/sheet.h"
 
 namespace weft::render {
@@ -296,35 +297,13 @@ Rendered render_page_file(RenderRun& run, Destination& to, platform::Stream& str
 
 // ---- Raster files -------------------------------------------------------
 
-// Returns the picture a raster file's head describes.
-Picture picture_of(const RasterHeader& header) {
-    return Picture{header.width, header.height, header.resolution};
-}
-
-// Reads the picture of the open raster file whole, as one raster image at
-// the page's corner. Returns false when a read failed.
-bool read_picture(platform::Stream& stream, const RasterHeader& header, RasterImage& picture) {
-    picture.resolution = header.resolution;
-    picture.width = header.width;
-    picture.stride = (header.width + 7) / 8;
-    picture.rows = 0;
-    picture.bits.reserve(static_cast<std::size_t>(picture.stride) * header.height);
-    CopyResult copied = read_rows(
-        stream, picture_of(header), false, [&](const std::uint8_t* rows, std::size_t count) {
-            picture.bits.insert(picture.bits.end(), rows, rows + count * picture.stride);
-            picture.rows += static_cast<int>(count);
-            return CopyResult::done;
-        });
-    return copied == CopyResult::done;
-}
-
 bool write_picture_png(RenderRun& run, Destination& to, platform::Stream& stream,
                        const std::string& input, const RasterHeader& header) {
     PngFile file;
     if (!open_png(to, stream, input, file)) {
         return false;
     }
-    const int stride = (header.width + 7) / 8;
+    const int stride = static_cast<int>(row_bytes(header.width));
     bool drawn = begin_png_picture(file.picture, file.file.stream, header.width, header.height,
                                    header.resolution, run.options.size);
     CopyResult copied = read_rows(

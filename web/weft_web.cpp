@@ -31,6 +31,7 @@
 #include "renderer/messages.h"
 #include "renderer/output_names.h"
 #include "renderer/png_picture.h"
+#include "renderer/raster_picture.h"
 #include "renderer/sheet.h"
 #include "web/json_text.h"
 
@@ -195,28 +196,6 @@ WeftOutput* bytes_output(const std::vector<std::uint8_t>& bytes) {
     auto* data = static_cast<std::uint8_t*>(std::malloc(std::max<std::size_t>(bytes.size(), 1)));
     std::memcpy(data, bytes.data(), bytes.size());
     return new_output(data, bytes.size(), false);
-}
-
-// Returns the picture the raster file's head describes.
-Picture picture_of(const RasterHeader& header) {
-    return Picture{header.width, header.height, header.resolution};
-}
-
-// Reads the open raster file's picture whole, as weftrender puts it on a
-// page of its own.
-bool read_picture(OpenRaster& raster, render::RasterImage& picture) {
-    const RasterHeader& header = raster.header;
-    picture.resolution = header.resolution;
-    picture.width = header.width;
-    picture.stride = (header.width + 7) / 8;
-    picture.bits.reserve(static_cast<std::size_t>(picture.stride) * header.height);
-    CopyResult copied = read_rows(
-        raster.stream, picture_of(header), false, [&](const std::uint8_t* rows, std::size_t count) {
-            picture.bits.insert(picture.bits.end(), rows, rows + count * picture.stride);
-            picture.rows += static_cast<int>(count);
-            return CopyResult::done;
-        });
-    return copied == CopyResult::done;
 }
 
 }  // namespace
@@ -405,7 +384,7 @@ WeftOutput* weft_pdf(const std::uint8_t* data, std::uint32_t size, const char* n
     OpenRaster raster = open_raster(data, size);
     if (!raster.refusal) {
         render::RasterImage picture;
-        added = read_picture(raster, picture) &&
+        added = render::read_picture(raster.stream, raster.header, picture) &&
                 render::add_pdf_picture(pdf, picture) == CAIRO_STATUS_SUCCESS;
     } else {
         read_pages(data, size, [&](const Page& page) {
