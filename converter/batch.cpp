@@ -72,10 +72,19 @@ void report_conversion(BatchRun& run, const std::string& name, const Conversion&
     }
 }
 
+// Puts the finished outputs in place of their names: with `all` every one,
+// else those due; reports those that could not be.
+void place_outputs(BatchRun& run, bool all) {
+    for (const platform::OutputFailure& failure : platform::place_outputs(all)) {
+        report(run, failure.name, failure.error);
+    }
+}
+
 // Converts the raster file `name` ("-" for standard input); `list_file` is
 // the list that named it, if any, which no output may replace. An output
 // file takes its name only once it is whole, so no garbled file stays
-// behind.
+// behind; the finished ones take theirs a few dozen at a time, written out
+// to the disk together.
 void convert_one(BatchRun& run, const std::string& name,
                  const std::optional<platform::FileId>& list_file) {
     ConversionRequest request{
@@ -89,6 +98,7 @@ void convert_one(BatchRun& run, const std::string& name,
         .list_file = list_file,
     };
     report_conversion(run, name, convert_raster(request));
+    place_outputs(run, false);
 }
 
 // Converts every raster file that the list file `name` names, in order;
@@ -152,6 +162,7 @@ int run_converter_batch(int argc, char** argv) {
             convert_one(run, operand, std::nullopt);
         }
     }
+    place_outputs(run, true);
     return run.status;
 }
 

@@ -96,10 +96,11 @@ Conversion write_output(const ConversionRequest& request, Conversion conversion,
     std::string error = platform::error_text();
     platform::close_stream(raster);
     // Data still buffered is written out here; a failure would otherwise
-    // leave a short file behind a complete run.
+    // leave a short file behind a complete run. An output written whole
+    // then waits, finished, for the batch to put it in place.
     if (copied != CopyResult::done) {
         platform::abandon_output(output);
-    } else if (!platform::commit_output(output)) {
+    } else if (!platform::finish_output(output)) {
         copied = CopyResult::write_failed;
         error = platform::error_text();
     }

@@ -56,7 +56,8 @@ struct ConversionRequest {
     ImageFormat format = ImageFormat::tiff;
     bool show_progress = false;  // the progress mark on the status line
     // The output file takes its name only once it is whole: a failure or a
-    // stop leaves none, and an older file of the name stays as it was.
+    // stop leaves none, and an older file of the name stays as it was. The
+    // finished file waits for platform::place_outputs to take its name.
     // Without it the file is written in place and what was written stays.
     bool whole_or_absent = false;
     // The list file that named the raster file, which no output may replace.

@@ -1,8 +1,11 @@
 // Output files written whole, where every system works alike: the
 // temporary name, the order of the steps from open to commit, and the
-// record of the one temporary file open, which the interrupt and the end of
-// the process remove. Each system's file gives the steps themselves.
+// record of the one temporary file open and of the finished ones waiting,
+// which the interrupt and the end of the process remove and put in place.
+// Each system's file gives the steps themselves.
+#include <algorithm>
 #include <cerrno>
+#include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <random>
@@ -15,13 +18,36 @@ namespace platform {
 
 namespace {
 
-// The temporary file open, if any. Only the layer's operations touch it,
-// never a signal handler: the interrupt is carried out at their checks.
+// A finished output, closed, waiting to be put in place.
+struct Finished {
+    int descriptor;         // kept open to write the file out to the disk
+    std::string temporary;  // its name until then
+    std::string name;       // the name it is to have
+};
+
+using Clock = std::chrono::steady_clock;
+
+// The outputs of the layer that are not in place yet. Only the layer's
+// operations touch it, never a signal handler: the interrupt is carried out
+// at their checks.
 struct Pending {
-    std::FILE* file = nullptr;  // nullptr once closed
-    std::string temporary;      // empty when none is open
+    std::FILE* file = nullptr;  // the output open, nullptr once closed
+    std::string temporary;      // its temporary name; empty when none is open
+    std::vector<Finished> waiting;
+    std::uintmax_t waiting_bytes = 0;
+    Clock::time_point waiting_since;  // when the first of them was finished
 };
 Pending pending;
+
+// Finished outputs wait to be written out to the disk together: a write-out
+// takes milliseconds on a disk, more than converting a small file, so one
+// for each output would make a batch of small files many times slower. They
+// wait for at most this many files, bytes and milliseconds, so that the
+// outputs of a batch keep showing as it goes and a power cut catches few of
+// them.
+constexpr std::size_t kWaitingFiles = 64;
+constexpr std::uintmax_t kWaitingBytes = std::uintmax_t{64} << 20;
+constexpr auto kWaitingTime = std::chrono::milliseconds(100);
 
 // How many random names are tried before the directory is taken to refuse
 // new files for another reason.
@@ -63,6 +89,58 @@ bool close_file(Stream& stream) {
     return closed;
 }
 
+// Returns true when the outputs waiting are to be put in place now.
+bool placing_due() {
+    return pending.waiting.size() >= kWaitingFiles || pending.waiting_bytes >= kWaitingBytes ||
+           Clock::now() - pending.waiting_since >= kWaitingTime;
+}
+
+// Writes every output waiting out to the disk and puts each in place of its
+// name, in the order they were finished; returns those that could not be,
+// their temporary files removed. Makes no interrupt check, so that the
+// interrupt itself may call it.
+std::vector<OutputFailure> place_waiting() {
+    std::vector<Finished> waiting = std::move(pending.waiting);
+    pending.waiting.clear();
+    pending.waiting_bytes = 0;
+    std::vector<int> descriptors;
+    for (const Finished& output : waiting) {
+        descriptors.push_back(output.descriptor);
+    }
+    bool written = write_out(descriptors);
+    int written_cause = errno;
+    for (int descriptor : descriptors) {
+        close_descriptor(descriptor);
+    }
+    std::vector<OutputFailure> failures;
+    for (const Finished& output : waiting) {
+        errno = written_cause;
+        if (written && replace_file(output.temporary, output.name)) {
+            continue;
+        }
+        int cause = errno;
+        failures.push_back({output.name, error_text()});
+        std::remove(output.temporary.c_str());
+        errno = cause;
+    }
+    return failures;
+}
+
+// Closes the output's stream and the record of it as the one open; returns
+// whether everything was written and closed, else errno tells why.
+bool close_output(OutputFile& output) {
+    bool written = !std::ferror(output.stream.file) && std::fflush(output.stream.file) == 0;
+    int cause = errno;
+    pending.file = nullptr;  // from here on the interrupt removes the name only
+    pending.temporary.clear();
+    bool closed = close_file(output.stream);
+    if (written && !closed) {
+        cause = errno;
+    }
+    errno = cause;
+    return written && closed;
+}
+
 }  // namespace
 
 bool open_output(OutputFile& output, std::string_view name, std::string_view program) {
@@ -91,7 +169,8 @@ bool open_output(OutputFile& output, std::string_view name, std::string_view pro
     }
     give_binary_buffer(output.stream);
     output.name = path;
-    pending = Pending{output.stream.file, output.temporary};
+    pending.file = output.stream.file;
+    pending.temporary = output.temporary;
     return true;
 }
 
@@ -101,32 +180,61 @@ OutputFile standard_output_file() {
     return output;
 }
 
-bool commit_output(OutputFile& output) {
+bool finish_output(OutputFile& output) {
     // An interrupt recorded before this point removes the file; one recorded
-    // during it is carried out after the file is in place.
+    // during it is carried out once the file waits, and puts it in place.
     InterruptPoint check;
     if (output.temporary.empty()) {
         return close_stream(output.stream);
     }
-    bool written = !std::ferror(output.stream.file) && std::fflush(output.stream.file) == 0 &&
-                   sync_file(output.stream.file);
+    long size = std::ftell(output.stream.file);
+    int descriptor = keep_descriptor(output.stream.file);
     int cause = errno;
-    pending.file = nullptr;  // from here on the interrupt removes the name only
-    bool closed = close_file(output.stream);
-    if (written && !closed) {
+    bool closed = close_output(output);
+    if (!closed || descriptor < 0) {
+        if (closed) {
+            errno = cause;
+        } else if (descriptor >= 0) {
+            cause = errno;
+            close_descriptor(descriptor);
+            errno = cause;
+        }
         cause = errno;
-    }
-    bool placed = written && closed && replace_file(output.temporary, output.name);
-    if (written && closed && !placed) {
-        cause = errno;
-    }
-    if (!placed) {
         std::remove(output.temporary.c_str());
+        output.temporary.clear();
+        errno = cause;
+        return false;
     }
-    pending = Pending{};
+    if (pending.waiting.empty()) {
+        pending.waiting_since = Clock::now();
+    }
+    pending.waiting.push_back({descriptor, output.temporary, output.name});
+    pending.waiting_bytes += size > 0 ? static_cast<std::uintmax_t>(size) : 0;
     output.temporary.clear();
-    errno = cause;
-    return placed;
+    return true;
+}
+
+std::vector<OutputFailure> place_outputs(bool all) {
+    InterruptPoint check;
+    if (pending.waiting.empty() || !(all || placing_due())) {
+        return {};
+    }
+    return place_waiting();
+}
+
+bool commit_output(OutputFile& output) {
+    InterruptPoint check;
+    if (output.temporary.empty()) {
+        return close_stream(output.stream);
+    }
+    std::string name = output.name;
+    if (!finish_output(output)) {
+        return false;
+    }
+    std::vector<OutputFailure> failures = place_waiting();
+    // errno still tells why this output's own placing failed.
+    return std::none_of(failures.begin(), failures.end(),
+                        [&](const OutputFailure& failure) { return failure.name == name; });
 }
 
 void abandon_output(OutputFile& output) {
@@ -139,20 +247,25 @@ void abandon_output(OutputFile& output) {
         }
         std::remove(output.temporary.c_str());
         output.temporary.clear();
-        pending = Pending{};
+        pending.file = nullptr;
+        pending.temporary.clear();
     }
     errno = cause;
 }
 
 void abandon_pending_output() {
-    if (pending.temporary.empty()) {
-        return;
+    if (!pending.temporary.empty()) {
+        if (pending.file != nullptr) {
+            std::fclose(pending.file);
+        }
+        std::remove(pending.temporary.c_str());
+        pending.file = nullptr;
+        pending.temporary.clear();
     }
-    if (pending.file != nullptr) {
-        std::fclose(pending.file);
+    // The outputs finished before it are whole: they take their names.
+    if (!pending.waiting.empty()) {
+        place_waiting();
     }
-    std::remove(pending.temporary.c_str());
-    pending = Pending{};
 }
 
 }  // namespace platform

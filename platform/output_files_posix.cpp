@@ -1,13 +1,16 @@
 // Output files written whole on POSIX: a new file made with O_EXCL (a name
-// starting with a dot is hidden), fsync before the rename, and rename, which
-// replaces the older file in one step.
+// starting with a dot is hidden), written out to the disk before the rename
+// (on Linux, syncfs once for every file finished together), and rename,
+// which replaces the older file in one step.
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstdio>
 #include <cstdlib>
+#include <vector>
 
 #include "platform/platform.h"
 #include "platform/platform_system.h"
@@ -56,8 +59,49 @@ std::FILE* create_new_file(const std::string& path) {
     return file;
 }
 
-bool sync_file(std::FILE* file) {
-    return fsync(fileno(file)) == 0;
+int keep_descriptor(std::FILE* file) {
+    return fcntl(fileno(file), F_DUPFD_CLOEXEC, 0);
+}
+
+bool write_out(const std::vector<int>& descriptors) {
+    bool written = true;
+    int cause = 0;
+#ifdef __linux__
+    // fsync costs a write-out of the disk's own cache for every file, a few
+    // milliseconds, more than converting a small file; syncfs writes out the
+    // whole file system, every file finished together, at the cost of one.
+    // It tells of a failed write since Linux 5.8.
+    std::vector<dev_t> done;
+    for (int descriptor : descriptors) {
+        struct stat info {};
+        if (fstat(descriptor, &info) != 0) {
+            written = false;
+            cause = errno;
+            continue;
+        }
+        if (std::find(done.begin(), done.end(), info.st_dev) != done.end()) {
+            continue;
+        }
+        done.push_back(info.st_dev);
+        if (syncfs(descriptor) != 0) {
+            written = false;
+            cause = errno;
+        }
+    }
+#else
+    for (int descriptor : descriptors) {
+        if (fsync(descriptor) != 0) {
+            written = false;
+            cause = errno;
+        }
+    }
+#endif
+    errno = cause;
+    return written;
+}
+
+void close_descriptor(int descriptor) {
+    close(descriptor);
 }
 
 bool replace_file(const std::string& from, const std::string& to) {

@@ -1,5 +1,5 @@
 // Output files written whole on Windows: a new file made with _O_EXCL and
-// marked hidden, FlushFileBuffers (_commit) before the move, and
+// marked hidden, FlushFileBuffers (_commit) of each before the move, and
 // MoveFileEx, which replaces the older file in one step. The names are the
 // system's code page names that the C library's fopen takes, so the A
 // forms of the calls.
@@ -12,6 +12,7 @@
 #include <cerrno>
 #include <cstdio>
 #include <string_view>
+#include <vector>
 
 #include "platform/platform.h"
 #include "platform/platform_system.h"
@@ -109,8 +110,25 @@ std::FILE* create_new_file(const std::string& path) {
     return file;
 }
 
-bool sync_file(std::FILE* file) {
-    return _commit(_fileno(file)) == 0;
+int keep_descriptor(std::FILE* file) {
+    return _dup(_fileno(file));
+}
+
+bool write_out(const std::vector<int>& descriptors) {
+    bool written = true;
+    int cause = 0;
+    for (int descriptor : descriptors) {
+        if (_commit(descriptor) != 0) {
+            written = false;
+            cause = errno;
+        }
+    }
+    errno = cause;
+    return written;
+}
+
+void close_descriptor(int descriptor) {
+    _close(descriptor);
 }
 
 bool replace_file(const std::string& from, const std::string& to) {

@@ -27,6 +27,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace platform {
 
@@ -186,12 +187,12 @@ std::string error_text();
 // An output file that is never seen half-written under its name. It is
 // written under a temporary name in the same directory,
 // ".NAME.PROGRAM-XXXXXX" (hidden, and plainly the leftover of PROGRAM should
-// the process be killed), and commit_output puts it in place of NAME only
-// once it is written out to the disk and closed. So NAME holds, at every
-// moment, the older file of that name (or none) or the whole new file, even
-// after a power cut. The interrupt and every end of the process remove the
-// temporary file of the output that is open; a program has one open at a
-// time.
+// the process be killed), and put in place of NAME only once it is written
+// out to the disk and closed. So NAME holds, at every moment, the older file
+// of that name (or none) or the whole new file, even after a power cut. The
+// interrupt and every end of the process remove the temporary file of the
+// output that is open (a program has one open at a time) and put in place
+// the outputs finished before it.
 //
 // A name that is a device or a pipe (a printer port, a FIFO) is written in
 // place, as there is no file to replace; through a symbolic link, the file
@@ -201,8 +202,15 @@ std::string error_text();
 struct OutputFile {
     Stream stream;          // written with write_block
     std::string name;       // the name it is to have, as resolved
-    std::string temporary;  // the name it has until committed; empty when
+    std::string temporary;  // the name it has until finished; empty when
                             // written in place (or standard output)
+};
+
+// An output that was finished but could not be put in place: its temporary
+// file is removed and any older file of its name stays as it was.
+struct OutputFailure {
+    std::string name;   // the name it was to have
+    std::string error;  // the system's text for why
 };
 
 // Opens a new output file to become `name` (resolved case-blind, as a file
@@ -215,6 +223,16 @@ OutputFile standard_output_file();
 // returns whether all of that worked. On failure the temporary file is
 // removed, any older file of the name stays as it was, and errno tells why.
 bool commit_output(OutputFile& output);
+// Closes the finished output and sets it waiting, with the others finished
+// before it, to be put in place by place_outputs; returns whether its data
+// was all written and closed (else its temporary file is removed and errno
+// tells why). An output written in place is closed and done.
+bool finish_output(OutputFile& output);
+// Puts the outputs waiting in place of their names, in the order they were
+// finished: with `all`, every one; else only when enough wait, or have
+// waited long enough, to be written out to the disk in one go. Returns
+// those that could not be.
+std::vector<OutputFailure> place_outputs(bool all);
 // Closes the output and removes its temporary file: any older file of the
 // name stays as it was. Keeps errno.
 void abandon_output(OutputFile& output);

@@ -6,6 +6,7 @@
 #include <cstddef>
 #include <cstdio>
 #include <string>
+#include <vector>
 
 #include "platform/platform.h"
 
@@ -41,15 +42,23 @@ Placement placement_of(std::string& path);
 // mark, with the permissions a new file gets; nullptr when it exists
 // (errno EEXIST) or cannot be created (errno tells why).
 std::FILE* create_new_file(const std::string& path);
-// Writes the file's data from the system's cache out to the disk, so that
-// a power cut after it loses none of it; returns whether that worked.
-bool sync_file(std::FILE* file);
+// Returns a descriptor of its own on the open file `file`, which stays open
+// after the file's stream is closed; -1 when there is none (errno tells
+// why).
+int keep_descriptor(std::FILE* file);
+// Writes the data of the files open as `descriptors` from the system's cache
+// out to the disk, so that a power cut after it loses none of it; returns
+// whether all of them were written out.
+bool write_out(const std::vector<int>& descriptors);
+// Closes a descriptor that keep_descriptor gave.
+void close_descriptor(int descriptor);
 // Puts the closed file `from` in place of `to` in one step, replacing any
 // file of that name (and unhiding it); returns whether that worked.
 bool replace_file(const std::string& from, const std::string& to);
 
 // Removes the temporary file of the output being written whole, if one is
-// open: for the interrupt and the end of the process.
+// open, and puts the finished outputs in place: for the interrupt and the
+// end of the process.
 void abandon_pending_output();
 
 // Returns an answer read from standard input in the spelling of names: on

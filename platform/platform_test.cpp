@@ -251,6 +251,56 @@ TEST(OutputFile, TakesItsNameOnlyWhenCommitted) {
     EXPECT_EQ(testing_support::read_file(name), "new bytes");
 }
 
+// Finished outputs wait, hidden, and take their names together, in the order
+// they were finished: of two outputs of one name the later stays.
+TEST(OutputFile, FinishedOutputsTakeTheirNamesTogetherInOrder) {
+    testing_support::Workspace workspace;
+    const std::string first = workspace.path("a.tif");
+    const std::string second = workspace.path("b.tif");
+    testing_support::write_file(first, "older");
+    const struct {
+        const std::string& name;
+        const char* bytes;
+    } outputs[] = {
+        {first, "first a"},
+        {second, "b"},
+        {first, "second a"},  // the same name again
+    };
+    for (const auto& each : outputs) {
+        platform::OutputFile output;
+        ASSERT_TRUE(platform::open_output(output, each.name, "weftconv"));
+        platform::write_text(output.stream, each.bytes);
+        ASSERT_TRUE(platform::finish_output(output));
+    }
+    EXPECT_EQ(testing_support::read_file(first), "older");
+    EXPECT_EQ(names_in(workspace.dir).size(), 4u) << "a.tif and three hidden files";
+
+    EXPECT_TRUE(platform::place_outputs(true).empty());
+    EXPECT_EQ(names_in(workspace.dir), (std::set<std::string>{"a.tif", "b.tif"}));
+    EXPECT_EQ(testing_support::read_file(first), "second a");
+    EXPECT_EQ(testing_support::read_file(second), "b");
+    EXPECT_TRUE(platform::place_outputs(true).empty()) << "none waits any more";
+}
+
+// An output that cannot take its name is told, its temporary file removed.
+TEST(OutputFile, AFinishedOutputThatCannotTakeItsNameIsTold) {
+    testing_support::Workspace workspace;
+    workspace.make_directory("sub");
+    const std::string name = workspace.path("sub/a.tif");
+    platform::OutputFile output;
+    ASSERT_TRUE(platform::open_output(output, name, "weftconv"));
+    platform::write_text(output.stream, "bytes");
+    ASSERT_TRUE(platform::finish_output(output));
+    fs::create_directory(name);  // a directory now stands in its way
+
+    std::vector<platform::OutputFailure> failures = platform::place_outputs(true);
+    ASSERT_EQ(failures.size(), 1u);
+    EXPECT_EQ(failures[0].name, name);
+    EXPECT_FALSE(failures[0].error.empty());
+    EXPECT_EQ(names_in(workspace.path("sub")), std::set<std::string>{"a.tif"});
+    EXPECT_TRUE(fs::is_directory(name));
+}
+
 // What a name stands for decides how it is written: a device in place, a
 // directory not at all, a symbolic link by replacing the file it points to.
 TEST(OutputFile, DevicesDirectoriesAndLinks) {
@@ -278,18 +328,24 @@ TEST(OutputFile, DevicesDirectoriesAndLinks) {
     EXPECT_EQ(testing_support::read_file(workspace.path("archive/page.hpc")), "new page");
 }
 
-// The interrupt removes the temporary file of the output being written before
-// its action runs; run in a child process, which the action ends.
+// The interrupt removes the temporary file of the output being written and
+// puts the finished ones in place before its action runs; run in a child
+// process, which the action ends.
 TEST(OutputFile, TheInterruptRemovesTheTemporaryFile) {
     testing_support::Workspace workspace;
     const std::string name = workspace.path("plot.tf1");
+    const std::string finished = workspace.path("done.tf1");
     testing_support::write_file(name, "older");
     pid_t child = fork();
     ASSERT_GE(child, 0);
     if (child == 0) {
         platform::install_interrupt_handler([](int) { _exit(3); });
         platform::OutputFile output;
-        if (!platform::open_output(output, name, "weftconv")) {
+        if (!platform::open_output(output, finished, "weftconv")) {
+            _exit(2);
+        }
+        platform::write_text(output.stream, "whole");
+        if (!platform::finish_output(output) || !platform::open_output(output, name, "weftconv")) {
             _exit(2);
         }
         platform::write_text(output.stream, "cut short");
@@ -301,6 +357,7 @@ TEST(OutputFile, TheInterruptRemovesTheTemporaryFile) {
     ASSERT_EQ(waitpid(child, &status, 0), child);
     ASSERT_TRUE(WIFEXITED(status));
     EXPECT_EQ(WEXITSTATUS(status), 3);
-    EXPECT_EQ(names_in(workspace.dir), std::set<std::string>{"plot.tf1"});
+    EXPECT_EQ(names_in(workspace.dir), (std::set<std::string>{"done.tf1", "plot.tf1"}));
     EXPECT_EQ(testing_support::read_file(name), "older");
+    EXPECT_EQ(testing_support::read_file(finished), "whole");
 }
