@@ -262,9 +262,7 @@ TEST(OutputFile, FinishedOutputsTakeTheirNamesTogetherInOrder) {
         const std::string& name;
         const char* bytes;
     } outputs[] = {
-        {first, "first a"},
-        {second, "b"},
-        {first, "second a"},  // the same name again
+        {first, "first a"}, {second, "b"}, {first, "second a"},  // the same name again
     };
     for (const auto& each : outputs) {
         platform::OutputFile output;
