@@ -1,8 +1,10 @@
 #include "converter/batch.h"
 
+#include <algorithm>
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "common/break_guard.h"
 #include "common/command_line.h"
@@ -21,10 +23,17 @@ namespace {
 
 namespace text = converter_text;
 
+// A verbose line held back until its output file has taken its name.
+struct HeldLine {
+    std::string output_name;
+    std::string line;
+};
+
 struct BatchRun {
     const ConverterOptions& options;
     std::string output_path;  // settled output directory, or empty for the current one
     int status = kExitComplete;
+    std::vector<HeldLine> held;  // of the output files waiting to take their names
 };
 
 // Reports that `name` could not be done, for `reason`; the run ends with
@@ -53,9 +62,12 @@ void report_conversion(BatchRun& run, const std::string& name, const Conversion&
     const std::string& output_name = conversion.output_name;
     switch (conversion.end) {
         case ConversionEnd::done:
-            tell(run,
-                 format(text::kWritten, name.c_str(), output_name.c_str(), conversion.header.width,
-                        conversion.header.height, conversion.header.resolution));
+            if (run.options.verbose) {
+                run.held.push_back(
+                    {output_name, format(text::kWritten, name.c_str(), output_name.c_str(),
+                                         conversion.header.width, conversion.header.height,
+                                         conversion.header.resolution)});
+            }
             return;
         case ConversionEnd::input_not_opened:
         case ConversionEnd::read_failed:
@@ -73,9 +85,24 @@ void report_conversion(BatchRun& run, const std::string& name, const Conversion&
 }
 
 // Puts the finished outputs in place of their names: with `all` every one,
-// else those due; reports those that could not be.
+// else when they are due. Then tells each that took its name (its verbose
+// line, held back until now, so that a name told is a file there) and
+// reports each that could not.
 void place_outputs(BatchRun& run, bool all) {
-    for (const platform::OutputFailure& failure : platform::place_outputs(all)) {
+    std::optional<std::vector<platform::OutputFailure>> failures = platform::place_outputs(all);
+    if (!failures) {
+        return;
+    }
+    for (const HeldLine& held : run.held) {
+        auto failed = std::find_if(failures->begin(), failures->end(), [&](const auto& failure) {
+            return failure.name == held.output_name;
+        });
+        if (failed == failures->end()) {
+            tell(run, held.line);
+        }
+    }
+    run.held.clear();
+    for (const platform::OutputFailure& failure : *failures) {
         report(run, failure.name, failure.error);
     }
 }
@@ -151,7 +178,7 @@ int run_converter_batch(int argc, char** argv) {
         platform::console_write_error(usage_complaint(text::kProgram, text::kNoTiffToTerminal));
         return kExitUsage;
     }
-    BatchRun run{.options = options, .output_path = {}};
+    BatchRun run{.options = options, .output_path = {}, .held = {}};
     if (!settle_output(run)) {
         return run.status;
     }

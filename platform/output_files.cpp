@@ -214,10 +214,10 @@ bool finish_output(OutputFile& output) {
     return true;
 }
 
-std::vector<OutputFailure> place_outputs(bool all) {
+std::optional<std::vector<OutputFailure>> place_outputs(bool all) {
     InterruptPoint check;
-    if (pending.waiting.empty() || !(all || placing_due())) {
-        return {};
+    if (!all && !pending.waiting.empty() && !placing_due()) {
+        return std::nullopt;
     }
     return place_waiting();
 }

@@ -211,6 +211,7 @@ struct OutputFile {
 struct OutputFailure {
     std::string name;   // the name it was to have
     std::string error;  // the system's text for why
+    bool operator==(const OutputFailure&) const = default;
 };
 
 // Opens a new output file to become `name` (resolved case-blind, as a file
@@ -231,8 +232,8 @@ bool finish_output(OutputFile& output);
 // Puts the outputs waiting in place of their names, in the order they were
 // finished: with `all`, every one; else only when enough wait, or have
 // waited long enough, to be written out to the disk in one go. Returns
-// those that could not be.
-std::vector<OutputFailure> place_outputs(bool all);
+// those that could not be, or nothing when the outputs still wait.
+std::optional<std::vector<OutputFailure>> place_outputs(bool all);
 // Closes the output and removes its temporary file: any older file of the
 // name stays as it was. Keeps errno.
 void abandon_output(OutputFile& output);

@@ -273,11 +273,12 @@ TEST(OutputFile, FinishedOutputsTakeTheirNamesTogetherInOrder) {
     EXPECT_EQ(testing_support::read_file(first), "older");
     EXPECT_EQ(names_in(workspace.dir).size(), 4u) << "a.tif and three hidden files";
 
-    EXPECT_TRUE(platform::place_outputs(true).empty());
+    EXPECT_EQ(platform::place_outputs(true), std::vector<platform::OutputFailure>{});
     EXPECT_EQ(names_in(workspace.dir), (std::set<std::string>{"a.tif", "b.tif"}));
     EXPECT_EQ(testing_support::read_file(first), "second a");
     EXPECT_EQ(testing_support::read_file(second), "b");
-    EXPECT_TRUE(platform::place_outputs(true).empty()) << "none waits any more";
+    EXPECT_EQ(platform::place_outputs(true), std::vector<platform::OutputFailure>{})
+        << "none waits any more";
 }
 
 // An output that cannot take its name is told, its temporary file removed.
@@ -291,7 +292,7 @@ TEST(OutputFile, AFinishedOutputThatCannotTakeItsNameIsTold) {
     ASSERT_TRUE(platform::finish_output(output));
     fs::create_directory(name);  // a directory now stands in its way
 
-    std::vector<platform::OutputFailure> failures = platform::place_outputs(true);
+    std::vector<platform::OutputFailure> failures = platform::place_outputs(true).value();
     ASSERT_EQ(failures.size(), 1u);
     EXPECT_EQ(failures[0].name, name);
     EXPECT_FALSE(failures[0].error.empty());
