@@ -26,11 +26,13 @@ set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
 # through shared-mime-info's trigger.
 set(CPACK_DEBIAN_PACKAGE_RECOMMENDS "shared-mime-info, xdg-utils")
 set(CPACK_DEBIAN_PACKAGE_SUGGESTS "bash-completion, libnotify-bin")
-# weftrender draws its text in Liberation Mono, which it finds through
-# fontconfig: a font no library dependency brings along. Cairo and fontconfig
-# are linked in from their archives where those are installed, so the
-# configuration that fontconfig reads (/etc/fonts) comes with no library
-# either.
+# weftrender draws its text in the printer's font, Liberation Mono, opened
+# from the file this package puts it in (the same dots whatever the desktop's
+# font settings): a font no library dependency brings along. It reads
+# fontconfig's configuration (/etc/fonts) only to find a font when that file
+# is missing; Cairo and fontconfig are linked in from their archives where
+# those are installed (and weftrender is linked fully static), so that
+# configuration comes with no library either.
 if(TARGET weftrender)
   set(CPACK_DEBIAN_PACKAGE_DEPENDS "fonts-liberation2, fontconfig-config")
 endif()
