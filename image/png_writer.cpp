@@ -4,6 +4,7 @@
 #include <zlib.h>
 
 #include <cmath>
+#include <cstring>
 
 namespace weft {
 
@@ -23,6 +24,33 @@ extern "C" void write_to_sink(png_structp png, png_bytep data, png_size_t size) 
 }
 
 extern "C" void flush_nothing(png_structp) {}
+
+// zlib's memory level, which sizes its hash table (1 << (level + 7)
+// entries) and its blocks of symbols (1 << (level + 6)). The run-length
+// strategy never looks matches up in the hash table, but zlib still slides
+// it every 32 KB of input. Measured on the 15-tile sample page, against the
+// default level 8, in instructions: 5% fewer at 300 dpi and 13% fewer at
+// 1200; the files 0.6% larger at 300 dpi and 2.5% smaller at 1200, the same
+// dots; 4 and 6 measure within a percent of 5, lower levels make small
+// blocks, larger files and more time, and a smaller window than 32 KB
+// slides more often and costs more.
+constexpr int kMemoryLevel = 5;
+
+// Copies `count` bytes of `from` into `to` inverted, eight at a time: PNG's
+// grey samples count 0 as black. libpng's own inversion goes byte by byte
+// and cost a twentieth of a sheet's instructions at 300 dpi.
+void invert(const std::uint8_t* from, std::uint8_t* to, std::size_t count) {
+    std::size_t i = 0;
+    for (; i + sizeof(std::uint64_t) <= count; i += sizeof(std::uint64_t)) {
+        std::uint64_t word;
+        std::memcpy(&word, from + i, sizeof word);
+        word = ~word;
+        std::memcpy(to + i, &word, sizeof word);
+    }
+    for (; i < count; ++i) {
+        to[i] = static_cast<std::uint8_t>(~from[i]);
+    }
+}
 
 // libpng's own reports would go to standard error; the failure is reported
 // by its caller. An error handler must not return: back to the setjmp.
@@ -75,8 +103,9 @@ bool png_begin(PngWriter& writer, const Picture& picture, ByteSink sink, int bit
     // file 1.6 times the default's at 300 dpi and 0.85 times at 1200.
     png_set_filter(writer.png, PNG_FILTER_TYPE_BASE, PNG_FILTER_UP);
     png_set_compression_strategy(writer.png, Z_RLE);
+    png_set_compression_mem_level(writer.png, kMemoryLevel);
     png_write_info(writer.png, writer.info);
-    png_set_invert_mono(writer.png);
+    writer.inverted.resize(writer.row_bytes);
     return true;
 }
 
@@ -89,7 +118,8 @@ bool png_rows(PngWriter& writer, const std::uint8_t* rows, std::size_t count) {
         return false;
     }
     for (std::size_t i = 0; i < count; ++i) {
-        png_write_row(writer.png, rows + i * writer.row_bytes);
+        invert(rows + i * writer.row_bytes, writer.inverted.data(), writer.row_bytes);
+        png_write_row(writer.png, writer.inverted.data());
     }
     return true;
 }

@@ -7,6 +7,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <vector>
 
 #include "common/byte_sink.h"
 #include "image/picture.h"
@@ -21,7 +22,8 @@ struct PngWriter {
     png_info_def* info = nullptr;
     ByteSink sink{};
     std::size_t row_bytes = 0;
-    bool sink_failed = false;  // the sink refused bytes, which ended the file
+    std::vector<std::uint8_t> inverted;  // a row as it goes to libpng
+    bool sink_failed = false;            // the sink refused bytes, which ended the file
 };
 
 // Begins a PNG file of `picture` on `sink`, of `bit_depth` 1 (the rows
