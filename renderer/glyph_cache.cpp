@@ -23,7 +23,13 @@ double scale_of(int dots_per_inch) {
 }
 
 // Sets up `cr` as the whole-page drawing does: user space in dots at 300
-// dots per inch, the font at its size, no anti-aliasing, unhinted metrics.
+// dots per inch, the font at its size, no anti-aliasing; but with hinted
+// metrics, where the page has unhinted ones. A glyph's picture is the same
+// either way, and its metrics only size the surface it is drawn on, which
+// is then trimmed to the ink. For unhinted metrics Cairo loads each glyph
+// at the font's design size, after which FreeType runs the font's hinting
+// program for the output size again: twice a glyph, a tenth of the
+// instructions of a page to PNG at 300 dpi.
 void set_font(cairo_t* cr, const GlyphCache& cache) {
     double scale = scale_of(cache.dots_per_inch);
     cairo_scale(cr, scale, scale);
@@ -31,7 +37,7 @@ void set_font(cairo_t* cr, const GlyphCache& cache) {
     cairo_set_font_size(cr, kFontSize);
     cairo_font_options_t* options = cairo_font_options_create();
     cairo_font_options_set_antialias(options, CAIRO_ANTIALIAS_NONE);
-    cairo_font_options_set_hint_metrics(options, CAIRO_HINT_METRICS_OFF);
+    cairo_font_options_set_hint_metrics(options, CAIRO_HINT_METRICS_ON);
     cairo_set_font_options(cr, options);
     cairo_font_options_destroy(options);
 }

@@ -2,9 +2,10 @@
 // each rendered once, when first printed, and kept for every page after.
 //
 // A glyph is drawn by Cairo exactly as a page drawn whole by Cairo would
-// show it: the same font, size and options (no anti-aliasing, unhinted
-// metrics), at a whole output dot, since Cairo rounds a glyph's position to
-// the nearest dot before it lays the glyph's picture down.
+// show it: the same font, size and options (no anti-aliasing; the metrics,
+// which do not change the picture, hinted), at a whole output dot, since
+// Cairo rounds a glyph's position to the nearest dot before it lays the
+// glyph's picture down.
 #pragma once
 
 #include <cairo.h>
