@@ -2,7 +2,9 @@
 
 #include <algorithm>
 #include <array>
+#include <bit>
 #include <cmath>
+#include <cstring>
 #include <vector>
 
 namespace weft::render {
@@ -46,6 +48,26 @@ struct Axis {
     int factor() const { return dpi % resolution == 0 ? static_cast<int>(dpi / resolution) : 0; }
 };
 
+constexpr std::int64_t kWordBytes = 8;
+
+// Returns the eight bytes at `bytes` as one number, the first byte on top.
+std::uint64_t load_word(const std::uint8_t* bytes) {
+    std::uint64_t word = 0;
+    std::memcpy(&word, bytes, sizeof word);
+    if constexpr (std::endian::native == std::endian::little) {
+        word = __builtin_bswap64(word);
+    }
+    return word;
+}
+
+// Stores `word` as the eight bytes at `bytes`, its top byte first.
+void store_word(std::uint8_t* bytes, std::uint64_t word) {
+    if constexpr (std::endian::native == std::endian::little) {
+        word = __builtin_bswap64(word);
+    }
+    std::memcpy(bytes, &word, sizeof word);
+}
+
 // Ors `count` dots of `from` (leftmost in the top bit of its first byte)
 // into the row `to` from its dot `at`, dropping those left of 0 and at or
 // past `width`.
@@ -77,16 +99,25 @@ void or_dots(std::uint8_t* to, int width, std::int64_t at, const std::uint8_t* f
         out[bytes - 1] |= from[bytes - 1] & last_mask;
         return;
     }
-    for (std::int64_t k = 0; k < bytes; ++k) {
-        unsigned dots = k + 1 < bytes ? from[k] : from[k] & last_mask;
-        if (dots == 0) {
-            continue;
-        }
-        out[k] |= static_cast<std::uint8_t>(dots >> shift);
-        auto spill = static_cast<std::uint8_t>(dots << (kBitsPerByte - shift));
-        if (spill != 0) {
-            out[k + 1] |= spill;
-        }
+    // Eight bytes at a time, as one number whose top bit is the leftmost
+    // dot; `spill` holds the dots shifted out of the last one, at the top.
+    std::uint64_t spill = 0;
+    std::int64_t k = 0;
+    for (; k + kWordBytes < bytes; k += kWordBytes) {
+        const std::uint64_t dots = load_word(from + k);
+        store_word(out + k, load_word(out + k) | spill | dots >> shift);
+        spill = dots << (kWordBytes * kBitsPerByte - shift);
+    }
+    auto carried = static_cast<unsigned>(spill >> ((kWordBytes - 1) * kBitsPerByte));
+    for (; k < bytes; ++k) {
+        const unsigned dots = k + 1 < bytes ? from[k] : from[k] & last_mask;
+        out[k] |= static_cast<std::uint8_t>(carried | dots >> shift);
+        carried = (dots << (kBitsPerByte - shift)) & 0xFF;
+    }
+    // Dots shifted past the last byte lie within the row (count was cut
+    // to it); no byte is touched past them.
+    if (carried != 0) {
+        out[bytes] |= static_cast<std::uint8_t>(carried);
     }
 }
 
