@@ -28,12 +28,14 @@ extern "C" void flush_nothing(png_structp) {}
 // zlib's memory level, which sizes its hash table (1 << (level + 7)
 // entries) and its blocks of symbols (1 << (level + 6)). The run-length
 // strategy never looks matches up in the hash table, but zlib still slides
-// it every 32 KB of input. Measured on the 15-tile sample page, against the
+// it every 32 KB of input. Measured on the 15-tile sample page against the
 // default level 8, in instructions: 5% fewer at 300 dpi and 13% fewer at
-// 1200; the files 0.6% larger at 300 dpi and 2.5% smaller at 1200, the same
-// dots; 4 and 6 measure within a percent of 5, lower levels make small
-// blocks, larger files and more time, and a smaller window than 32 KB
-// slides more often and costs more.
+// 1200; the files 0.6% larger at 300 dpi, 1.8% smaller at 600 and 2.5%
+// smaller at 1200, the same dots. 4 and 6 measure within a percent of 5;
+// lower levels make small blocks, larger files and more time, and a smaller
+// window than 32 KB slides more often and costs more. With the inversion
+// below, the whole run takes 0.97 times its time at 300 dpi, 0.88 at 600
+// and 0.82 at 1200 (medians of 21 paired runs).
 constexpr int kMemoryLevel = 5;
 
 // Copies `count` bytes of `from` into `to` inverted, eight at a time: PNG's
