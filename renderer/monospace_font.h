@@ -19,8 +19,8 @@ namespace weft::render {
 // Returns a new reference to the font face to print text in.
 cairo_font_face_t* find_monospace_font();
 
-// The two ways find_monospace_font() takes, apart for their test (not in the
-// Windows build):
+// The two ways find_monospace_font() takes, apart for their test (only
+// where fontconfig is: not in the Windows or browser builds):
 // True when the printer's font file is there, to be opened directly.
 bool printer_font_in_place();
 // Returns a new reference to the font face fontconfig's lookup finds, which
