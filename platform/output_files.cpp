@@ -8,6 +8,7 @@
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
+#include <optional>
 #include <random>
 
 #include "platform/interrupt_point.h"
@@ -36,6 +37,11 @@ struct Pending {
     std::vector<Finished> waiting;
     std::uintmax_t waiting_bytes = 0;
     Clock::time_point waiting_since;  // when the first of them was finished
+    // The letters of the temporary names, drawn from the system's random
+    // source once: asked for each name, it costs more than converting a
+    // small file where the processor's identity has to be asked of a
+    // virtual machine's host.
+    std::optional<std::mt19937> letters;
 };
 Pending pending;
 
@@ -71,10 +77,14 @@ std::string temporary_name(const std::string& path, std::string_view program) {
     name += ".";
     name += program;
     name += "-";
-    std::random_device source;
+    if (!pending.letters) {
+        std::random_device source;
+        std::seed_seq seed{source(), source(), source(), source()};
+        pending.letters.emplace(seed);
+    }
     std::uniform_int_distribution<std::size_t> pick(0, kLetters.size() - 1);
     for (std::size_t i = 0; i < kRandomLetters; ++i) {
-        name += kLetters[pick(source)];
+        name += kLetters[pick(*pending.letters)];
     }
     return name;
 }
