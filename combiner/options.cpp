@@ -36,12 +36,9 @@ CombinerOptions parse_combiner_options(int argc, char** argv) {
         }
         return std::string();
     };
-    options.request = read_options(argc, argv, kShortOptions, kLongOptions, take, options.complaint,
-                                   options.operands);
-    if (options.request == Request::run && options.operands.empty()) {
-        options.request = Request::usage_error;
-        options.complaint = text::kNoOperand;
-    }
+    auto check = [&] { return options.operands.empty() ? std::string(text::kNoOperand) : ""; };
+    options.request = read_options(argc, argv, kShortOptions, kLongOptions, take, check,
+                                   options.complaint, options.operands);
     return options;
 }
 

@@ -83,7 +83,8 @@ void report_failure(std::string_view program, std::string_view name, std::string
 
 Request read_options(int argc, char** argv, const char* short_options, const option* long_options,
                      const std::function<std::string(int option, const char* value)>& take,
-                     std::string& complaint, std::vector<std::string>& operands) {
+                     const std::function<std::string()>& check, std::string& complaint,
+                     std::vector<std::string>& operands) {
     optind = 0;  // GNU: start afresh
     opterr = 0;  // the complaints are ours
     for (int c; (c = getopt_long(argc, argv, short_options, long_options, nullptr)) != -1;) {
@@ -105,7 +106,8 @@ Request read_options(int argc, char** argv, const char* short_options, const opt
         }
     }
     operands.assign(argv + optind, argv + argc);
-    return Request::run;
+    complaint = check();
+    return complaint.empty() ? Request::run : Request::usage_error;
 }
 
 }  // namespace weft

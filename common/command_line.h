@@ -48,11 +48,15 @@ std::string option_complaint(int result, char** argv);
 // so that the reading stops at the first operand and a missing value is
 // told apart) goes to `take(option, value)`, which returns a complaint, or an
 // empty text when it takes the option; a complaint or a refused option ends
-// the reading as a usage error. Returns the request, and the complaint in
-// `complaint`; on a run, `operands` holds the rest of the command line.
+// the reading as a usage error. The rest of the command line goes to
+// `operands`, and then `check()` returns a complaint about them (none
+// given, a value they do not fit), or an empty text: a complaint makes the
+// run a usage error too. Returns the request, and the complaint in
+// `complaint`.
 Request read_options(int argc, char** argv, const char* short_options, const option* long_options,
                      const std::function<std::string(int option, const char* value)>& take,
-                     std::string& complaint, std::vector<std::string>& operands);
+                     const std::function<std::string()>& check, std::string& complaint,
+                     std::vector<std::string>& operands);
 
 // Carries out a request other than a run: prints `usage` or the version on
 // standard output, or the complaint with its hint on standard error. Returns

@@ -86,14 +86,8 @@ ConverterOptions parse_converter_options(int argc, char** argv) {
     ConverterOptions options;
     options.request = read_options(
         argc, argv, kShortOptions, kLongOptions,
-        [&](int c, const char* value) { return take_option(options, c, value); }, options.complaint,
-        options.operands);
-    if (options.request == Request::run) {
-        options.complaint = check_operands(options);
-        if (!options.complaint.empty()) {
-            options.request = Request::usage_error;
-        }
-    }
+        [&](int c, const char* value) { return take_option(options, c, value); },
+        [&] { return check_operands(options); }, options.complaint, options.operands);
     return options;
 }
 

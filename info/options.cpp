@@ -26,12 +26,9 @@ InfoOptions parse_info_options(int argc, char** argv) {
         options.json = true;
         return std::string();
     };
-    options.request = read_options(argc, argv, kShortOptions, kLongOptions, take, options.complaint,
-                                   options.operands);
-    if (options.request == Request::run && options.operands.empty()) {
-        options.request = Request::usage_error;
-        options.complaint = info_text::kNoOperand;
-    }
+    auto check = [&] { return options.operands.empty() ? std::string(info_text::kNoOperand) : ""; };
+    options.request = read_options(argc, argv, kShortOptions, kLongOptions, take, check,
+                                   options.complaint, options.operands);
     return options;
 }
 

@@ -109,14 +109,8 @@ RenderOptions parse_render_options(int argc, char** argv) {
     RenderOptions options;
     options.request = read_options(
         argc, argv, kShortOptions, kLongOptions,
-        [&](int c, const char* value) { return take_option(options, c, value); }, options.complaint,
-        options.inputs);
-    if (options.request == Request::run) {
-        options.complaint = check_operands(options);
-        if (!options.complaint.empty()) {
-            options.request = Request::usage_error;
-        }
-    }
+        [&](int c, const char* value) { return take_option(options, c, value); },
+        [&] { return check_operands(options); }, options.complaint, options.inputs);
     return options;
 }
 
