@@ -123,6 +123,19 @@ cmake --build "$linux_build" -j 2 --target weft_tests $programs make_raster
 "$linux_build/weft_tests" --gtest_brief=1 --gtest_filter="$included_tests-$excluded_tests"
 
 echo "== Samples: Linux and Windows outputs compared"
+# on SYSTEM PROGRAM ARG...: runs SYSTEM's PROGRAM (linux or windows, the
+# latter under Wine) with the arguments.
+on() {
+    on_system=$1
+    on_program=$2
+    shift 2
+    if [ "$on_system" = windows ]; then
+        wine "$package/$on_program.exe" "$@"
+    else
+        "$linux_build/$on_program" "$@"
+    fi
+}
+
 # Each system works in a copy of the samples, so that their reports name the
 # same files. Both render the same page files, made here by the Linux
 # wefttile: a page's title holds the time it was made.
@@ -139,25 +152,17 @@ for system in linux windows; do
     cp -R samples "$scratch/$system/"
     (
         cd "$scratch/$system"
-        run=""
-        build="$linux_build"
-        suffix=""
-        if [ $system = windows ]; then
-            run=wine
-            build="$package"
-            suffix=.exe
-        fi
-        $run "$build/weftconv$suffix" samples/mixed.lst out
-        $run "$build/wefttile$suffix" samples/tile.lst out/samples
+        on $system weftconv samples/mixed.lst out
+        on $system wefttile samples/tile.lst out/samples
         for format in pbm g4 png; do
-            $run "$build/weftconv$suffix" -v -f $format -o out/$format samples/*.hp[123]
+            on $system weftconv -v -f $format -o out/$format samples/*.hp[123]
         done
-        $run "$build/wefttile$suffix" -v -o out/BATCH.HPC samples/tile*.hp1
-        $run "$build/weftrender$suffix" -v -o out/pages/SAMPLES.pdf ../pages/SAMPLES.HPC
-        $run "$build/weftrender$suffix" -v -o out/pages/BATCH.pdf ../pages/BATCH.HPC
-        $run "$build/weftrender$suffix" -v -r 100 -o out/pages/SAMPLES.png ../pages/SAMPLES.HPC
-        $run "$build/weftrender$suffix" -v -r 300 -o out/pages/BATCH.png ../pages/BATCH.HPC
-        $run "$build/weftinfo$suffix" --json samples/*.hp[123] ../pages/SAMPLES.HPC \
+        on $system wefttile -v -o out/BATCH.HPC samples/tile*.hp1
+        on $system weftrender -v -o out/pages/SAMPLES.pdf ../pages/SAMPLES.HPC
+        on $system weftrender -v -o out/pages/BATCH.pdf ../pages/BATCH.HPC
+        on $system weftrender -v -r 100 -o out/pages/SAMPLES.png ../pages/SAMPLES.HPC
+        on $system weftrender -v -r 300 -o out/pages/BATCH.png ../pages/BATCH.HPC
+        on $system weftinfo --json samples/*.hp[123] ../pages/SAMPLES.HPC \
             >out/info.json
     ) >"$scratch/$system.txt" 2>&1
 done
@@ -229,25 +234,17 @@ for system in linux windows; do
         cp "$root/samples/tile01.hp1" "$greek.HP1"
         cp "$root/samples/tile02.hp1" "$chinese.hp1"
         printf '%s\r\n' "$greek.HP1" "$chinese.hp1" >names.lst
-        run=""
-        build="$linux_build"
-        suffix=""
+        on $system weftconv -v -o out "$greek.HP1"
+        on $system weftconv -v -f png -o out names.lst
         if [ $system = windows ]; then
-            run=wine
-            build="$package"
-            suffix=.exe
-        fi
-        $run "$build/weftconv$suffix" -v -o out "$greek.HP1"
-        $run "$build/weftconv$suffix" -v -f png -o out names.lst
-        if [ $system = windows ]; then
-            wine "$build/weftconv.exe" -v -f pbm -o out "$greek*.HP1"
+            on windows weftconv -v -f pbm -o out "$greek*.HP1"
         else
-            "$build/weftconv" -v -f pbm -o out "$greek"*.HP1
+            on linux weftconv -v -f pbm -o out "$greek"*.HP1
         fi
-        $run "$build/wefttile$suffix" names.lst "out/$page"
-        $run "$build/wefttile$suffix" -v -o "out/$chinese.HPC" "$greek.HP1" "$chinese.hp1"
+        on $system wefttile names.lst "out/$page"
+        on $system wefttile -v -o "out/$chinese.HPC" "$greek.HP1" "$chinese.hp1"
         cp ../pages/SAMPLES.HPC "$page.HPC"
-        $run "$build/weftrender$suffix" -v -r 100 -o "out/$page.png" "$page.HPC"
+        on $system weftrender -v -r 100 -o "out/$page.png" "$page.HPC"
     ) >"$scratch/names-$system.txt" 2>&1
 done
 cmp "$scratch/names-linux.txt" "$scratch/names-windows.txt"
