@@ -124,11 +124,11 @@ std::vector<OutputFailure> place_waiting() {
     }
     std::vector<OutputFailure> failures;
     for (const Finished& output : waiting) {
-        errno = written_cause;
         if (written && replace_file(output.temporary, output.name)) {
             continue;
         }
-        int cause = errno;
+        int cause = written ? errno : written_cause;
+        errno = cause;
         failures.push_back({output.name, error_text()});
         std::remove(output.temporary.c_str());
         errno = cause;
@@ -199,17 +199,17 @@ bool finish_output(OutputFile& output) {
     }
     long size = std::ftell(output.stream.file);
     int descriptor = keep_descriptor(output.stream.file);
-    int cause = errno;
+    int kept_cause = errno;
     bool closed = close_output(output);
-    if (!closed || descriptor < 0) {
-        if (closed) {
-            errno = cause;
-        } else if (descriptor >= 0) {
-            cause = errno;
+    if (closed && descriptor < 0) {
+        closed = false;
+        errno = kept_cause;
+    }
+    if (!closed) {
+        int cause = errno;
+        if (descriptor >= 0) {
             close_descriptor(descriptor);
-            errno = cause;
         }
-        cause = errno;
         std::remove(output.temporary.c_str());
         output.temporary.clear();
         errno = cause;
